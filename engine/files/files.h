@@ -1,0 +1,25 @@
+#pragma once
+// Whole-file access in the persistent data folder. Nothing throws: failures return false or
+// an empty result and say why in `error` when asked.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace engine::Files {
+
+std::optional<std::string> ReadAllText(const std::filesystem::path& path, std::string* error = nullptr);
+// Writes the whole text and flushes it to the disk before returning.
+bool WriteAllText(const std::filesystem::path& path, const std::string& text, std::string* error = nullptr);
+bool Exists(const std::filesystem::path& path);
+bool Delete(const std::filesystem::path& path, std::string* error = nullptr);
+bool Copy(const std::filesystem::path& from, const std::filesystem::path& to, bool overwrite,
+          std::string* error = nullptr);
+// Replaces `to` when it exists.
+bool Move(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error = nullptr);
+std::optional<std::uintmax_t> Size(const std::filesystem::path& path);
+// Local time of the last write as "yyyy-MM-dd HH:mm:ss".
+std::optional<std::string> LastWriteTimeText(const std::filesystem::path& path);
+
+}  // namespace engine::Files

@@ -1,0 +1,10 @@
+#include "game/content/farm_scene.h"
+
+namespace palmgrove {
+
+void BuildFarmScene() {
+  BuildFarmServices();
+  BuildFarmHud();
+}
+
+}  // namespace palmgrove

@@ -1,0 +1,13 @@
+#pragma once
+// The built-in farm, assembled in code as the editor would have made it. Each area of the
+// farm has its own builder; the scene calls them in order.
+
+namespace palmgrove {
+
+void BuildFarmScene();
+
+// Areas of the farm (one file each).
+void BuildFarmServices();  // sound pool, interface sounds, small-values saver
+void BuildFarmHud();       // screen canvas: toasts
+
+}  // namespace palmgrove

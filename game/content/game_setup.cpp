@@ -1,0 +1,16 @@
+#include "game/content/game_setup.h"
+
+#include "game/content/farm_scene.h"
+
+namespace palmgrove {
+
+void RegisterGame(engine::Runtime& runtime) {
+  runtime.RegisterScene(kFarmScene, [] { BuildFarmScene(); });
+}
+
+void StartGame(engine::Runtime& runtime) {
+  RegisterGame(runtime);
+  runtime.LoadSceneNow(kFarmScene);
+}
+
+}  // namespace palmgrove

@@ -1,0 +1,104 @@
+#include "game/core/save_manager_prefs.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/log/log.h"
+#include "engine/text/format.h"
+#include "game/core/secure_prefs.h"
+
+namespace palmgrove {
+
+SaveManagerPrefs* SaveManagerPrefs::Instance() {
+  if (SaveManagerPrefs* existing = instance_.get()) return existing;
+  GameObject* go = CreateGameObject("SaveManagerPrefs");
+  // Registered before Awake, so that a build in progress cannot make a second one.
+  SaveManagerPrefs* saver = go->AddComponent<SaveManagerPrefs>([](SaveManagerPrefs& s) { instance_ = &s; });
+  DontDestroyOnLoad(go);
+  if (saver->showDebug) Log::Info("[SaveManagerPrefs] Instance dibuat otomatis.");
+  return saver;
+}
+
+void SaveManagerPrefs::Awake() {
+  if (instance_ && instance_.get() != this) {
+    if (showDebug) Log::Info("[SaveManagerPrefs] Instance duplikat dihancurkan.");
+    Destroy(&gameObject());
+    return;
+  }
+  instance_ = this;
+  DontDestroyOnLoad(&gameObject());
+  if (showDebug) Log::Info("[SaveManagerPrefs] Instance diinisialisasi saat dibuat.");
+}
+
+void SaveManagerPrefs::OnDestroy() {
+  if (instance_.get() == this) instance_.reset();
+}
+
+bool SaveManagerPrefs::DebugOn() { return Instance()->showDebug; }
+
+void SaveManagerPrefs::SaveFruitCount(int jumlah) {
+  SecurePrefs::SetInt(FRUIT_COUNT_KEY, jumlah);
+  SecurePrefs::Save();
+  if (OnFruitCountChanged.HasHandlers()) OnFruitCountChanged.Invoke(jumlah);
+  if (DebugOn()) Log::Info(Format("[SaveManagerPrefs] Jumlah buah disimpan: {0}", jumlah));
+}
+
+int SaveManagerPrefs::LoadFruitCount() {
+  const int count = SecurePrefs::GetInt(FRUIT_COUNT_KEY, 0);
+  if (DebugOn()) Log::Info(Format("[SaveManagerPrefs] Jumlah buah dimuat: {0}", count));
+  return count;
+}
+
+void SaveManagerPrefs::SavePlayerStats(float stamina, float laparHaus, int levelKekuatan, float dayaKekuatan) {
+  SecurePrefs::SetFloat(PLAYER_STAMINA_KEY, stamina);
+  SecurePrefs::SetFloat(PLAYER_HUNGER_THIRST_KEY, laparHaus);
+  SecurePrefs::SetInt(PLAYER_STRENGTH_LEVEL_KEY, levelKekuatan);
+  SecurePrefs::SetFloat(PLAYER_STRENGTH_POWER_KEY, dayaKekuatan);
+  SecurePrefs::Save();
+  if (DebugOn()) {
+    Log::Info(
+        Format("[SaveManagerPrefs] Stats pemain disimpan: stamina={0:F1}, lapar/haus={1:F1}, "
+               "levelKekuatan={2}, dayaKekuatan={3:F1}",
+               stamina, laparHaus, levelKekuatan, dayaKekuatan));
+  }
+}
+
+void SaveManagerPrefs::LoadPlayerStats(float& stamina, float& laparHaus, int& levelKekuatan, float& dayaKekuatan) {
+  stamina = SecurePrefs::GetFloat(PLAYER_STAMINA_KEY, 0.0f);
+  laparHaus = SecurePrefs::GetFloat(PLAYER_HUNGER_THIRST_KEY, 0.0f);
+  levelKekuatan = SecurePrefs::GetInt(PLAYER_STRENGTH_LEVEL_KEY, 1);
+  dayaKekuatan = SecurePrefs::GetFloat(PLAYER_STRENGTH_POWER_KEY, 1.0f);
+  if (DebugOn()) {
+    Log::Info(
+        Format("[SaveManagerPrefs] Stats pemain dimuat: stamina={0:F1}, lapar/haus={1:F1}, "
+               "levelKekuatan={2}, dayaKekuatan={3:F1}",
+               stamina, laparHaus, levelKekuatan, dayaKekuatan));
+  }
+}
+
+bool SaveManagerPrefs::HasSavedPlayerStats() {
+  return SecurePrefs::HasKey(PLAYER_STAMINA_KEY) || SecurePrefs::HasKey(PLAYER_HUNGER_THIRST_KEY) ||
+         SecurePrefs::HasKey(PLAYER_STRENGTH_LEVEL_KEY) || SecurePrefs::HasKey(PLAYER_STRENGTH_POWER_KEY);
+}
+
+void SaveManagerPrefs::ResetPlayerStats() {
+  SecurePrefs::DeleteKey(PLAYER_STAMINA_KEY);
+  SecurePrefs::DeleteKey(PLAYER_HUNGER_THIRST_KEY);
+  SecurePrefs::DeleteKey(PLAYER_STRENGTH_LEVEL_KEY);
+  SecurePrefs::DeleteKey(PLAYER_STRENGTH_POWER_KEY);
+  SecurePrefs::Save();
+  if (DebugOn()) Log::Info("[SaveManagerPrefs] Stats pemain direset.");
+}
+
+void SaveManagerPrefs::SaveDaySystem(float totalPlaytimeSeconds, int currentDay) {
+  SecurePrefs::SetFloat(TOTAL_PLAYTIME_SECONDS_KEY, std::max(0.0f, totalPlaytimeSeconds));
+  SecurePrefs::SetInt(DAY_COUNT_KEY, std::max(0, currentDay));
+  SecurePrefs::Save();
+}
+
+void SaveManagerPrefs::LoadDaySystem(float& totalPlaytimeSeconds, int& currentDay) {
+  totalPlaytimeSeconds = std::max(0.0f, SecurePrefs::GetFloat(TOTAL_PLAYTIME_SECONDS_KEY, 0.0f));
+  currentDay = std::max(0, SecurePrefs::GetInt(DAY_COUNT_KEY, 0));
+}
+
+}  // namespace palmgrove

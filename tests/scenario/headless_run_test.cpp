@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "scenario/run_binary.h"
+#include "support/test_runtime.h"
+
+namespace {
+
+using testing_support::RunPalmgrove;
+using testing_support::TempDir;
+
+TEST(HeadlessRunTest, TenGameSecondsExitCleanlyLogTheStartAndKeepTheStore) {
+  TempDir dir;
+  const auto run = RunPalmgrove({"--headless", "--seconds", "10", "--data-dir", dir.path().string()});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("info: [SaveManagerPrefs] Instance diinisialisasi saat dibuat."), std::string::npos)
+      << run.output;
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "prefs.sqlite"));
+}
+
+TEST(HeadlessRunTest, BadArgumentsAndScriptsAreRefusedWithAReason) {
+  TempDir dir;
+  auto run = RunPalmgrove({"--seconds", "soon"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.output.find("--seconds needs a number of seconds"), std::string::npos);
+  const auto script = dir.path() / "bad.txt";
+  std::ofstream(script) << "0 key_down W\n1 dance\n";
+  run = RunPalmgrove({"--headless", "--seconds", "1", "--data-dir", dir.path().string(), "--input", script.string()});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.output.find("line 2: unknown command 'dance'"), std::string::npos) << run.output;
+}
+
+TEST(HeadlessRunTest, AScriptCanQuitTheGame) {
+  TempDir dir;
+  const auto script = dir.path() / "quit.txt";
+  std::ofstream(script) << "0.5 quit\n";
+  const auto run = RunPalmgrove({"--headless", "--data-dir", dir.path().string(), "--input", script.string()});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+}  // namespace
