@@ -13,25 +13,25 @@ void NotificationUI::OnDestroy() { UnregisterSingleInstance(instance_, *this); }
 
 void NotificationUI::ShowNotification(const std::string& message, float duration) {
   if (IsDestroyPending()) return;
-  if (isShowing_ && replaceOnNew) StopCoroutine(hideRoutine_);
+  if (isShowing && replaceOnNew) StopCoroutine(hideRoutine_);
   if (Text* label = notifText.get()) label->text = message;
   if (Animator* animator = notifAnimator.get()) animator->SetTrigger(showTrigger);
   if (AudioSource* source = audioSource.get(); source && notificationSfx) {
     source->PlayOneShot(notificationSfx, notificationSfxVolume);
   }
-  isShowing_ = true;
+  isShowing = true;
   hideRoutine_ = StartCoroutine(HideAfter(duration));
 }
 
 void NotificationUI::HideNotification() {
   StopCoroutine(hideRoutine_);
-  isShowing_ = false;
+  isShowing = false;
 }
 
 Routine NotificationUI::HideAfter(float duration) {
   co_await WaitForSeconds{duration};
   hideRoutine_ = {};
-  isShowing_ = false;
+  isShowing = false;
 }
 
 }  // namespace palmgrove

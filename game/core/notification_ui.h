@@ -31,13 +31,13 @@ class NotificationUI : public Behaviour {
   void ShowNotification(const std::string& message) { ShowNotification(message, defaultDuration); }
   void ShowNotification(const std::string& message, float duration);
   void HideNotification();
-  bool IsShowing() const { return isShowing_; }
+  bool IsShowing() const { return isShowing; }
 
  private:
   Routine HideAfter(float duration);
 
   RoutineHandle hideRoutine_;
-  bool isShowing_ = false;
+  bool isShowing = false;
   static inline Ref<NotificationUI> instance_;
 };
 

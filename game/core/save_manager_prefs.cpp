@@ -9,6 +9,13 @@
 
 namespace palmgrove {
 
+namespace {
+// clang-format off
+constexpr const char* kSavedLine = "[SaveManagerPrefs] Stats pemain disimpan: stamina={0:F1}, lapar/haus={1:F1}, levelKekuatan={2}, dayaKekuatan={3:F1}";
+constexpr const char* kLoadedLine = "[SaveManagerPrefs] Stats pemain dimuat: stamina={0:F1}, lapar/haus={1:F1}, levelKekuatan={2}, dayaKekuatan={3:F1}";
+// clang-format on
+}  // namespace
+
 SaveManagerPrefs* SaveManagerPrefs::Instance() {
   if (SaveManagerPrefs* existing = instance_.get()) return existing;
   GameObject* go = CreateGameObject("SaveManagerPrefs");

@@ -51,7 +51,7 @@ std::optional<std::string> SecurePrefs::AesEncrypt(const std::string& plain, std
     return std::nullopt;
   }
   const SecurePrefsKeys& k = SecurePrefsKeys::Current();
-  const auto cipher = Crypto::AesCbcEncrypt(k.aesKey, k.aesIv, Crypto::ToBytes(plain));
+  const auto cipher = Crypto::AesCbcEncrypt(k.AesKey, k.AesIV, Crypto::ToBytes(plain));
   if (!cipher) {
     error = "AES-256-CBC encryption failed";
     return std::nullopt;
@@ -63,7 +63,7 @@ std::optional<std::string> SecurePrefs::AesDecrypt(std::string_view cipherText) 
   const auto bytes = Crypto::Base64Decode(cipherText);
   if (!bytes) return std::nullopt;
   const SecurePrefsKeys& k = SecurePrefsKeys::Current();
-  const auto plain = Crypto::AesCbcDecrypt(k.aesKey, k.aesIv, *bytes);
+  const auto plain = Crypto::AesCbcDecrypt(k.AesKey, k.AesIV, *bytes);
   if (!plain) return std::nullopt;
   return Crypto::ToText(*plain);
 }
@@ -88,20 +88,17 @@ std::optional<std::string> SecurePrefs::ReadSecure(std::string_view key) {
   const std::string tag = PlayerPrefs::GetString(name + "_mac", "");
   if (cipher.empty() || tag.empty()) return std::nullopt;
   if (ComputeHmac(key, cipher) != tag) {
-    Log::Warning("[SecurePrefs] \xE2\x9A\xA0\xEF\xB8\x8F MANIPULASI TERDETEKSI pada key '" + std::string(key) +
-                 "'! Data ditolak.");
+    Log::Warning("[SecurePrefs] ⚠️ MANIPULASI TERDETEKSI pada key '" + std::string(key) + "'! Data ditolak.");
     return std::nullopt;
   }
   const auto plain = AesDecrypt(cipher);
   if (!plain) {
-    Log::Warning("[SecurePrefs] \xE2\x9A\xA0\xEF\xB8\x8F Dekripsi gagal pada key '" + std::string(key) +
-                 "'! Data mungkin dirusak.");
+    Log::Warning("[SecurePrefs] ⚠️ Dekripsi gagal pada key '" + std::string(key) + "'! Data mungkin dirusak.");
     return std::nullopt;
   }
   auto value = ParsePayload(*plain);
   if (!value) {
-    Log::Warning("[SecurePrefs] \xE2\x9A\xA0\xEF\xB8\x8F Payload tidak valid atau data basi pada key '" +
-                 std::string(key) + "'.");
+    Log::Warning("[SecurePrefs] ⚠️ Payload tidak valid atau data basi pada key '" + std::string(key) + "'.");
     return std::nullopt;
   }
   return value;

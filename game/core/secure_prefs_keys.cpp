@@ -38,8 +38,8 @@ SecurePrefsKeys Load() {
     return [n](const std::string& s) { return s.size() == n && PrintableAscii(s); };
   };
   SecurePrefsKeys k;
-  k.aesKey = engine::Crypto::ToBytes(Setting("securePrefs.cipherKey", kDefaultCipherKey, ofLength(32)));
-  k.aesIv = engine::Crypto::ToBytes(Setting("securePrefs.iv", kDefaultIv, ofLength(16)));
+  k.AesKey = engine::Crypto::ToBytes(Setting("securePrefs.cipherKey", kDefaultCipherKey, ofLength(32)));
+  k.AesIV = engine::Crypto::ToBytes(Setting("securePrefs.iv", kDefaultIv, ofLength(16)));
   k.macKey = Setting("securePrefs.macKey", kDefaultMacKey, ofLength(46));
   k.keySalt = Setting("securePrefs.keySalt", kDefaultSalt, [](const std::string& s) {
     return s.size() == 3 && std::islower(static_cast<unsigned char>(s[0])) &&

@@ -11,8 +11,8 @@
 namespace palmgrove {
 
 struct SecurePrefsKeys {
-  engine::Crypto::Bytes aesKey;  // 32 bytes
-  engine::Crypto::Bytes aesIv;   // 16 bytes
+  engine::Crypto::Bytes AesKey;  // 32 bytes
+  engine::Crypto::Bytes AesIV;   // 16 bytes
   std::string macKey;            // 46 ASCII characters
   std::string keySalt;           // two lower-case letters and "_"
 
