@@ -7,6 +7,7 @@
 #include "engine/log/log.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/pointer.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine {
 
@@ -25,6 +26,7 @@ Runtime::Runtime(RuntimeOptions options)
   current = this;
   // Input goes first in every frame, so that all later systems see this frame's presses.
   System<InputSystem>().SetClickHandler([](const std::string& name) { return ClickObjectByName(name); });
+  System<UiSystem>();
 }
 
 Runtime::~Runtime() {

@@ -1,0 +1,78 @@
+#pragma once
+// Colliders: the shapes that collide, trigger and answer queries. A collider belongs to the
+// nearest rigid body on its object or an ancestor; without one it is static.
+// A trigger reports OnTriggerEnter/Stay/Exit to the behaviours of both objects; solid contacts
+// report OnCollisionEnter/Stay/Exit when at least one side has a (non-kinematic) rigid body.
+
+#include "engine/core/behaviour.h"
+#include "engine/math/vector3.h"
+#include "engine/physics/ray.h"
+
+namespace engine {
+
+class Rigidbody;
+class PhysicsWorld;
+struct RaycastHit;
+
+struct PhysicMaterial {
+  float dynamicFriction = 0.6f;
+  float staticFriction = 0.6f;
+  float bounciness = 0.0f;
+};
+
+class Collider : public Behaviour {
+ public:
+  bool isTrigger = false;
+  Vector3 center{};  // local offset of the shape
+  PhysicMaterial material;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  // The rigid body this collider moves with, or null for a static collider.
+  Rigidbody* attachedRigidbody() const;
+  // World-space bounding box.
+  Bounds bounds() const;
+  // The point on the collider nearest to `point` (the point itself when inside).
+  Vector3 ClosestPoint(const Vector3& point) const;
+  // A ray against this collider alone.
+  bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const;
+
+  // Called by the physics world; an opaque handle to its body.
+  void* physicsHandle = nullptr;
+
+ protected:
+  // Shape changes (size, radius) made after the collider is live call this.
+  void ShapeChanged();
+};
+
+class BoxCollider : public Collider {
+ public:
+  Vector3 size{1, 1, 1};
+  void SetSize(const Vector3& s) {
+    size = s;
+    ShapeChanged();
+  }
+};
+
+class SphereCollider : public Collider {
+ public:
+  float radius = 0.5f;
+  void SetRadius(float r) {
+    radius = r;
+    ShapeChanged();
+  }
+};
+
+class CapsuleCollider : public Collider {
+ public:
+  float radius = 0.5f;
+  float height = 2.0f;
+  int direction = 1;  // 0 = X, 1 = Y, 2 = Z
+};
+
+// An endless flat ground at the object's height, facing up (the terrain of the farm).
+class GroundCollider : public Collider {};
+
+}  // namespace engine
