@@ -9,5 +9,6 @@ void BuildFarmScene();
 // Areas of the farm (one file each).
 void BuildFarmServices();  // sound pool, interface sounds, small-values saver
 void BuildFarmHud();       // screen canvas: toasts
+void BuildFarmEconomy();   // money, missions, items, the shop and the money label
 
 }  // namespace palmgrove
