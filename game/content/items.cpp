@@ -21,7 +21,6 @@ ItemAsset Make(const Entry& e) {
   item->itemId = e.id;
   item->namaItem = e.nama;
   item->deskripsi = e.deskripsi;
-  item->icon = std::string("icon_") + e.id;
   item->kategori = e.kategori;
   item->maxStack = e.maxStack;
   item->nilaiRestore = e.nilaiRestore;

@@ -42,8 +42,10 @@ void SaveManagerPrefs::Awake() {
 void SaveManagerPrefs::Start() {
   CariReferensi();
   if (!autoSaveAktif) return;
-  InvokeRepeating([this] { AutoSave(); }, autoSaveInterval, autoSaveInterval);
-  if (showDebug) Log::Info(Format("[SaveManagerPrefs] Auto-save aktif setiap {0} detik.", autoSaveInterval));
+  // The editor keeps the period at 10 s or more; a shorter one would save every frame.
+  const float interval = std::max(10.0f, autoSaveInterval);
+  InvokeRepeating([this] { AutoSave(); }, interval, interval);
+  if (showDebug) Log::Info(Format("[SaveManagerPrefs] Auto-save aktif setiap {0} detik.", interval));
 }
 
 void SaveManagerPrefs::OnApplicationPause(bool paused) {

@@ -164,7 +164,7 @@ TEST_F(SaveManagerPrefsTest, SaveWritesTheItemCountsAndTheMoneyAndFlushes) {
 }
 
 TEST_F(SaveManagerPrefsTest, TheSaverSavesEveryIntervalOfGameTimeAndWhenPausedOrQuitting) {
-  BuildScene([](SaveManagerPrefs& s) { s.autoSaveInterval = 10; });
+  BuildScene([](SaveManagerPrefs& s) { s.autoSaveInterval = 0; });  // held at the editor's 10 s minimum
   Step();
   EXPECT_TRUE(log().Contains("[SaveManagerPrefs] Auto-save aktif setiap 10 detik."));
   RunFor(9.9);

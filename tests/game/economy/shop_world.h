@@ -38,12 +38,13 @@ inline ItemAsset Item(const std::string& id, const std::string& name, KategoriIt
   return item;
 }
 
-// The catalogue most tests use: a seedling at 5000 (limit 99), water at 3000, bread at 6000,
+// The catalogue most tests use: a seedling at 5000 (limit 99), water at 3000 (with an icon), bread at 6000,
 // a cigarette at 10000, an axe that is not sold, and the watering can.
 struct Catalogue {
   ItemAsset bibit = Item("bibit_sawit", "Bibit Sawit", KategoriItem::BibitSawit);
   ItemAsset air = Item("air_mineral", "Air Mineral", KategoriItem::Minuman, [](ItemData& i) {
     i.harga = 3000;
+    i.icon = "icon_air";
     i.tipeRestore = TipeRestore::Minum;
     i.nilaiRestore = 20;
   });

@@ -122,6 +122,9 @@ TEST_F(TokoUITest, OpeningShowsTheFoodTabWithOneFilledSlotPerItem) {
   EXPECT_EQ(LabelOf(slots[0], "Harga"), "Rp 3.000");
   EXPECT_EQ(LabelOf(slots[0], "Deskripsi"), "Deskripsi item");
   EXPECT_EQ(LabelOf(slots[0], "Dimiliki"), "Dimiliki: 0");
+  EXPECT_EQ(slots[0]->iconImage->sprite, "icon_air");
+  EXPECT_TRUE(slots[0]->iconImage->enabled());
+  EXPECT_FALSE(slots[1]->iconImage->enabled());  // bread has no icon
   EXPECT_EQ(slots[0]->beliButtonText->text, "Beli");
   EXPECT_EQ(slots[0]->beliButton->gameObject().name, "Beli_air_mineral");
   EXPECT_TRUE(Slots(containerBibit).empty());
