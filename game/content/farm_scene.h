@@ -7,7 +7,8 @@ namespace palmgrove {
 void BuildFarmScene();
 
 // Areas of the farm (one file each).
-void BuildFarmServices();  // sound pool, interface sounds, small-values saver
-void BuildFarmHud();       // screen canvas: toasts
+void BuildFarmServices();    // sound pool, interface sounds, small-values saver
+void BuildFarmHud();         // screen canvas: toasts
+void BuildFarmPlantation();  // palm templates and the demo palm
 
 }  // namespace palmgrove
