@@ -1,6 +1,7 @@
 #include "game/content/game_setup.h"
 
 #include "game/content/farm_scene.h"
+#include "game/content/palm_templates.h"
 
 namespace palmgrove {
 
