@@ -15,8 +15,10 @@ void BuildFarmPlantation() {
 
   // A palm already watered, on the fastest preset, that starts by itself: it goes from
   // seedling to ripe in under ten minutes of play.
+  const Template* tree = runtime.FindTemplate(kPalmTreeTemplate);
+  if (!tree) return;  // the templates are registered with the game
   BuildScope build;
-  GameObject* palm = Instantiate(*runtime.FindTemplate(kPalmTreeTemplate), kDemoPalmPosition);
+  GameObject* palm = Instantiate(*tree, kDemoPalmPosition);
   palm->name = "Tree_Demo";
   if (auto* growth = palm->GetComponent<PalmTreeGrowth>()) {
     growth->growthPreset = PalmTreeGrowth::GrowthPreset::VeryFast;

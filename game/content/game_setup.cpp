@@ -6,6 +6,7 @@
 namespace palmgrove {
 
 void RegisterGame(engine::Runtime& runtime) {
+  RegisterPalmTemplates(runtime);
   runtime.RegisterScene(kFarmScene, [] { BuildFarmScene(); });
 }
 
