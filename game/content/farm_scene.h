@@ -7,8 +7,9 @@ namespace palmgrove {
 void BuildFarmScene();
 
 // Areas of the farm (one file each).
-void BuildFarmServices();  // sound pool, interface sounds, small-values saver
-void BuildFarmHud();       // screen canvas: toasts
-void BuildFarmEconomy();   // money, missions, items, the shop and the money label
+void BuildFarmServices();    // sound pool, interface sounds, small-values saver
+void BuildFarmHud();         // screen canvas: toasts
+void BuildFarmEconomy();     // money, missions, items, the shop and the money label
+void BuildFarmPlantation();  // palm templates and the demo palm
 
 }  // namespace palmgrove
