@@ -27,6 +27,8 @@ void Transform::MarkChanged() {
   }
 }
 
+std::uint64_t Transform::latestChangeStamp() { return nextChangeStamp - 1; }
+
 void Transform::SetLocalPosition(const Vector3& p) {
   localPosition_ = p;
   MarkChanged();

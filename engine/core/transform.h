@@ -61,6 +61,8 @@ class Transform final : public Component {
 
   // Bumped whenever this transform or one above it moves; physics uses it to notice edits.
   std::uint64_t changeStamp() const { return changeStamp_; }
+  // The newest stamp given to any transform: while it stays the same, nothing has moved.
+  static std::uint64_t latestChangeStamp();
 
  private:
   friend class GameObject;
