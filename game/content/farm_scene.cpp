@@ -5,6 +5,8 @@ namespace palmgrove {
 void BuildFarmScene() {
   BuildFarmServices();
   BuildFarmHud();
+  BuildFarmGround();
+  BuildFarmPlayer();
 }
 
 }  // namespace palmgrove
