@@ -5,6 +5,7 @@ namespace palmgrove {
 void BuildFarmScene() {
   BuildFarmServices();
   BuildFarmHud();
+  BuildFarmEconomy();
   BuildFarmGround();
   BuildFarmPlayer();
 }

@@ -9,6 +9,7 @@ void BuildFarmScene();
 // Areas of the farm (one file each).
 void BuildFarmServices();  // sound pool, interface sounds, small-values saver
 void BuildFarmHud();       // screen canvas: toasts
+void BuildFarmEconomy();   // money, missions, items, the shop and the money label
 void BuildFarmGround();    // the field and loose props
 void BuildFarmPlayer();    // the player, its hand tools and HUD
 
