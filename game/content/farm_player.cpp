@@ -55,7 +55,8 @@ Image* AddImage(GameObject& go, const Color& colour, bool filled = false) {
 }
 
 // A tool held in the right hand, drawn as one simple shape in front of the camera.
-GameObject* HandTool(GameObject& camera, const std::string& name, MeshShape shape, const Vector3& size, const Color& colour) {
+GameObject* HandTool(GameObject& camera, const std::string& name, MeshShape shape, const Vector3& size,
+                     const Color& colour) {
   GameObject* go = Child(camera, name, {0.35f, -0.3f, 0.6f});
   go->AddComponent<MeshRenderer>([&](MeshRenderer& m) {
     m.shape = shape;
@@ -111,8 +112,8 @@ void BuildFarmPlayer() {
   };
   const OnScreen onScreen[] = {
       {"Joystick", {0, 0}, {60, 110}, 180}, {"LookPad", {1, 0.5f}, {-60, 0}, 300}, {"Sprint", {1, 0}, {-230, 40}, 90},
-      {"Jump", {1, 0}, {-130, 140}, 90},    {"Tap", {1, 0}, {-40, 40}, 110},      {"Mode1", {0.5f, 0}, {-144, 24}, 64},
-      {"Mode2", {0.5f, 0}, {-72, 24}, 64},  {"Mode3", {0.5f, 0}, {0, 24}, 64},    {"Mode4", {0.5f, 0}, {72, 24}, 64},
+      {"Jump", {1, 0}, {-130, 140}, 90},    {"Tap", {1, 0}, {-40, 40}, 110},       {"Mode1", {0.5f, 0}, {-144, 24}, 64},
+      {"Mode2", {0.5f, 0}, {-72, 24}, 64},  {"Mode3", {0.5f, 0}, {0, 24}, 64},     {"Mode4", {0.5f, 0}, {72, 24}, 64},
       {"Mode5", {0.5f, 0}, {144, 24}, 64},
   };
   for (const OnScreen& c : onScreen) {

@@ -11,6 +11,7 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/text/format.h"
 #include "game/core/single_instance.h"
+#include "game/missions/mission_trigger_helper.h"
 #include "game/player/player_stats.h"
 
 namespace palmgrove {
@@ -116,7 +117,8 @@ bool FirstPersonController::IsMoving(const MoveInput& input) const {
 // The sprint look (bob, roll, view, footsteps): LeftShift alone shows it, the on-screen button
 // only while moving.
 bool FirstPersonController::SprintLook(const MoveInput& input) const {
-  return AbleToSprint() && (Input::GetKey(KeyCode::LeftShift) || (Input::Controls().GetButton("Sprint") && IsMoving(input)));
+  return AbleToSprint() &&
+         (Input::GetKey(KeyCode::LeftShift) || (Input::Controls().GetButton("Sprint") && IsMoving(input)));
 }
 
 // --- movement ----------------------------------------------------------------------------
@@ -153,6 +155,8 @@ void FirstPersonController::HandleMovement(const MoveInput& input) {
   // Not normalised: both axes at once walk √2 times as fast, as the player has always done.
   const Vector3 direction = transform().right() * input.horizontal + transform().forward() * input.vertical;
   cc->Move(direction * (speed * dt));
+  const float walked = speed * direction.magnitude() * dt;
+  if (walked > 0 && isGrounded) MissionTriggerHelper::TriggerJalanKaki(walked);
 
   if (input.jumpPressed && isGrounded) velocity.y = std::sqrt(std::max(0.0f, jumpHeight * -2.0f * gravity));
   velocity.y += gravity * dt;

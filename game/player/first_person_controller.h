@@ -32,8 +32,8 @@ class FirstPersonController : public Behaviour {
   // Movement.
   float walkSpeed = 5;  // m/s
   float sprintSpeed = 8;
-  float jumpHeight = 1.5f;  // m
-  float gravity = -9.81f;   // m/s²
+  float jumpHeight = 1.5f;            // m
+  float gravity = -9.81f;             // m/s²
   float movementSpeedMultiplier = 1;  // set by others (carrying); 1 = normal
 
   // Controller mode.

@@ -12,7 +12,7 @@ namespace palmgrove {
 class InteractableData : public Behaviour {
  public:
   std::string objectName = "Objek";  // shown while the object is under the screen centre
-  WiredEvent<> onInteract;            // no wired listener: the object is only named
+  WiredEvent<> onInteract;           // no wired listener: the object is only named
 
   // Interactive when the scene wired at least one listener; run-time listeners do not count.
   bool CanInteract() const { return onInteract.GetPersistentEventCount() > 0; }

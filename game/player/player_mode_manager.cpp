@@ -102,7 +102,7 @@ void PlayerModeManager::ShowMode(PlayerMode mode) {
     const Ref<GameObject>& object;
     PlayerMode mode;
   } hands[] = {
-      {axeObject, PlayerMode::Chop},    {seedObject, PlayerMode::Plant},     {runcingObject, PlayerMode::Runcing},
+      {axeObject, PlayerMode::Chop},       {seedObject, PlayerMode::Plant}, {runcingObject, PlayerMode::Runcing},
       {wateringObject, PlayerMode::Siram}, {handObject, PlayerMode::Hand},
   };
   for (const auto& hand : hands) {

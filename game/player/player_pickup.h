@@ -14,9 +14,9 @@ namespace palmgrove {
 
 class PlayerPickup : public Behaviour {
  public:
-  Ref<Transform> holdPos;  // an empty object under the camera; must be set
-  float pickupRange = 3;   // m
-  float throwForce = 10;   // impulse along the camera's forward direction
+  Ref<Transform> holdPos;                     // an empty object under the camera; must be set
+  float pickupRange = 3;                      // m
+  float throwForce = 10;                      // impulse along the camera's forward direction
   LayerMask pickupLayer = LayerMask::None();  // the scene sets it; an empty mask matches nothing
 
   void Start() override;

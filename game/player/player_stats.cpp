@@ -10,6 +10,7 @@
 #include "engine/math/color.h"
 #include "engine/text/format.h"
 #include "game/core/save_manager_prefs.h"
+#include "game/missions/mission_manager.h"
 #include "game/player/first_person_controller.h"
 #include "game/player/player_strength_stats.h"
 
@@ -110,12 +111,15 @@ void PlayerStats::TambahDayaTahan(float amount) {
                    maxHungerThirst));
 }
 
+// A meal counts for the missions even when it fills nothing.
 void PlayerStats::Eat(float amount) {
   TambahDayaTahan(amount);
+  if (MissionManager* missions = MissionManager::Instance()) missions->AddProgress(MissionType::MakanMakanan, 1);
 }
 
 void PlayerStats::Drink(float amount) {
   TambahDayaTahan(amount);
+  if (MissionManager* missions = MissionManager::Instance()) missions->AddProgress(MissionType::MinumAir, 1);
 }
 
 void PlayerStats::RefillHungerThirst() {

@@ -14,7 +14,7 @@ class PlayerStrengthStats : public Behaviour {
   int strengthLevel = 1;  // 1..maxStrengthLevel
   int maxStrengthLevel = 5;
   std::vector<float> carrySpeedMultipliers{0.6f, 0.7f, 0.8f, 0.9f, 1.0f};  // index 0 = level 1
-  float power = 1;  // at least 0
+  float power = 1;                                                         // at least 0
 
   int StrengthLevel() const { return strengthLevel; }
   float Power() const { return power; }

@@ -121,6 +121,28 @@ TEST_F(FirstPersonControllerTest, SprintDrainsStaminaAndTheFrameItRunsOutAlready
   EXPECT_NEAR(steps.back(), 5.0f, 0.05f);
 }
 
+TEST_F(FirstPersonControllerTest, WalkedMetresOnTheGroundGoToTheMissions) {
+  palmgrove::MissionManager* missions = player_testing::BuildPlayerMissions();
+  PlayerRig r = Build();
+  auto walked = [&] { return missions->GetProgressData("jalan").currentProgress; };
+  MeasureSpeed(r, {KeyCode::W}, 120);  // 10 m
+  EXPECT_NEAR(walked(), 10, 1);
+  r.stats->RefillStamina();
+  const int before = walked();
+  MeasureSpeed(r, {KeyCode::W, KeyCode::LeftShift}, 60);  // 8 m
+  EXPECT_NEAR(walked() - before, 8, 1);
+
+  // A long jump forward is not walked.
+  Press(KeyCode::W);
+  StepFrames(10);
+  const int takeOff = walked();
+  Press(KeyCode::Space);
+  Step();
+  Release(KeyCode::Space);
+  StepFrames(30);  // in the air for about a second
+  EXPECT_LE(walked() - takeOff, 1);
+}
+
 TEST_F(FirstPersonControllerTest, WithoutVitalsThePlayerWalksButNeverSprints) {
   RigOptions options;
   options.withStats = false;
@@ -389,7 +411,8 @@ TEST_F(FirstPersonControllerTest, ASecondControllerWarnsAndRemovesItsOwnObject) 
   GameObject* copy = CreateGameObject("Player (copy)");
   copy->AddComponent<CharacterController>();
   copy->AddComponent<FirstPersonController>();
-  EXPECT_TRUE(log().Has(LogLevel::Warning, "[FirstPersonController] Multiple instances detected! Destroying duplicate."));
+  EXPECT_TRUE(
+      log().Has(LogLevel::Warning, "[FirstPersonController] Multiple instances detected! Destroying duplicate."));
   Step();
   EXPECT_EQ(FirstPersonController::Instance(), r.controller);
   EXPECT_EQ(GameObject::Find("Player (copy)"), nullptr);

@@ -82,8 +82,8 @@ TEST_F(PlayerModeManagerTest, EachDigitKeyShowsItsToolAndSlot) {
     const char* name;
   };
   const Case cases[] = {
-      {KeyCode::Alpha2, Mode::Plant, "01000", "Plant"},     {KeyCode::Alpha3, Mode::Runcing, "00100", "Runcing"},
-      {KeyCode::Alpha4, Mode::Siram, "00010", "Siram"},     {KeyCode::Alpha5, Mode::Hand, "00001", "Hand"},
+      {KeyCode::Alpha2, Mode::Plant, "01000", "Plant"}, {KeyCode::Alpha3, Mode::Runcing, "00100", "Runcing"},
+      {KeyCode::Alpha4, Mode::Siram, "00010", "Siram"}, {KeyCode::Alpha5, Mode::Hand, "00001", "Hand"},
       {KeyCode::Alpha1, Mode::Chop, "10000", "Chop"},
   };
   Build();

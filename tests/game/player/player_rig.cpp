@@ -42,4 +42,20 @@ PlayerRig BuildPlayerRig(const RigOptions& options) {
   return rig;
 }
 
+palmgrove::MissionManager* BuildPlayerMissions() {
+  using palmgrove::MissionType;
+  auto mission = [](const char* id, MissionType type) {
+    auto m = std::make_shared<palmgrove::MissionData>();
+    m->missionId = id;
+    m->tipeMisi = type;
+    m->targetProgress = 100000;
+    return m;
+  };
+  return CreateGameObject("MissionManager")
+      ->AddComponent<palmgrove::MissionManager>([&](palmgrove::MissionManager& mm) {
+        mm.daftarMisi = {mission("jalan", MissionType::JalanKaki), mission("makan", MissionType::MakanMakanan),
+                         mission("minum", MissionType::MinumAir)};
+      });
+}
+
 }  // namespace player_testing

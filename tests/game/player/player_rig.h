@@ -10,6 +10,7 @@
 #include "engine/input/input_system.h"
 #include "engine/physics/character_controller.h"
 #include "engine/render/camera.h"
+#include "game/missions/mission_manager.h"
 #include "game/player/first_person_controller.h"
 #include "game/player/player_stats.h"
 
@@ -36,6 +37,10 @@ struct PlayerRig {
 
 // Builds the ground and the player; the player stands on the ground after one frame.
 PlayerRig BuildPlayerRig(const RigOptions& options = {});
+
+// A mission manager with one mission of each kind the player reports: "jalan" (metres walked),
+// "makan" and "minum" (meals and drinks), with targets out of reach.
+palmgrove::MissionManager* BuildPlayerMissions();
 
 // Input the way the window delivers it: queued now, applied at the start of the next frame.
 inline engine::InputSystem& Input() { return engine::Runtime::Current().System<engine::InputSystem>(); }

@@ -113,6 +113,19 @@ TEST_F(PlayerStatsTest, NothingToEatChangesNeitherTheMeterNorTheStore) {
   EXPECT_FALSE(log().ContainsPart("Daya Tahan"));
 }
 
+TEST_F(PlayerStatsTest, EveryMealAndDrinkCountsForTheMissionsEvenWhenItFillsNothing) {
+  palmgrove::MissionManager* missions = player_testing::BuildPlayerMissions();
+  PlayerRig r = Build();
+  Step();
+  stats->Eat(0);
+  stats->Eat(25);
+  stats->Drink(0);
+  EXPECT_EQ(missions->GetProgressData("makan").currentProgress, 2);
+  EXPECT_EQ(missions->GetProgressData("minum").currentProgress, 1);
+  stats->TambahDayaTahan(10);  // not a meal
+  EXPECT_EQ(missions->GetProgressData("makan").currentProgress, 2);
+}
+
 TEST_F(PlayerStatsTest, AMeterAt95Plus30StopsAtTheMaximum) {
   PlayerRig r = Build();
   Step();

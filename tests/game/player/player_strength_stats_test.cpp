@@ -22,9 +22,8 @@ TEST_F(PlayerStrengthStatsTest, EachLevelPicksItsCarryFactor) {
     int shownLevel;
     float factor;
   };
-  const Case cases[] = {{1, 1, 0.6f},  {2, 2, 0.7f},       {3, 3, 0.8f}, {4, 4, 0.9f},
-                        {5, 5, 1.0f},  {9, 5, 1.0f},       {0, 1, 0.6f}, {-7, 1, 0.6f},
-                        {INT_MIN, 1, 0.6f}, {INT_MAX, 5, 1.0f}};
+  const Case cases[] = {{1, 1, 0.6f}, {2, 2, 0.7f}, {3, 3, 0.8f},  {4, 4, 0.9f},       {5, 5, 1.0f},
+                        {9, 5, 1.0f}, {0, 1, 0.6f}, {-7, 1, 0.6f}, {INT_MIN, 1, 0.6f}, {INT_MAX, 5, 1.0f}};
   for (const Case& c : cases) {
     strength->SetStrengthLevel(c.level);
     EXPECT_EQ(strength->StrengthLevel(), c.shownLevel) << c.level;
