@@ -154,7 +154,7 @@ TEST_F(FirstPersonControllerTest, WithoutVitalsThePlayerWalksButNeverSprints) {
 TEST_F(FirstPersonControllerTest, JumpRisesToTheTunedHeightAndLands) {
   PlayerRig r = Build();
   const float ground = r.position().y;
-  rt().System<InputSystem>().Queue(InputEvent{InputEvent::Type::KeyDown, KeyCode::Space});
+  Press(KeyCode::Space);
   Step();
   Release(KeyCode::Space);
   // √(1.5 × 2 × 9.81) = 5.42 m/s, less one frame of gravity.

@@ -16,21 +16,18 @@ using palmgrove::PlayerStats;
 using palmgrove::PlayerStrengthStats;
 using palmgrove::SaveManagerPrefs;
 using player_testing::BuildPlayerRig;
-using player_testing::PlayerRig;
 
 namespace {
 
 class PlayerStatsTest : public testing_support::RuntimeTest {
  protected:
   // The player with both bars and counters on the starving events; Start runs on the next frame.
-  PlayerRig Build() {
-    PlayerRig built = BuildPlayerRig();
-    stats = built.stats;
+  void Build() {
+    stats = BuildPlayerRig().stats;
     stats->staminaFillImage = staminaBar;
     stats->hungerThirstFillImage = hungerBar;
     stats->onStartKelaparan.AddPersistentListener([this] { ++starts; });
     stats->onStopKelaparan.AddPersistentListener([this] { ++stops; });
-    return built;
   }
 
   GameObject* hud = CreateGameObject("HUD");
@@ -42,7 +39,7 @@ class PlayerStatsTest : public testing_support::RuntimeTest {
 };
 
 TEST_F(PlayerStatsTest, AFullMeterEmptiesInTenMinutesAndStarvingStartsOnce) {
-  PlayerRig r = Build();
+  Build();
   RunFor(599.5, 0.25);
   EXPECT_FALSE(stats->IsKelaparan());
   EXPECT_NEAR(stats->GetCurrentHungerThirst(), 100.0f / 600.0f * 0.5f, 0.01f);
@@ -61,7 +58,7 @@ TEST_F(PlayerStatsTest, AFullMeterEmptiesInTenMinutesAndStarvingStartsOnce) {
 }
 
 TEST_F(PlayerStatsTest, EatingWhileStarvingEndsItAtOnceAndStoresTheScenesStrength) {
-  PlayerRig r = Build();
+  Build();
   CreateGameObject("Strength")->AddComponent<PlayerStrengthStats>([](PlayerStrengthStats& s) {
     s.strengthLevel = 3;
     s.power = 2.5f;
@@ -88,7 +85,7 @@ TEST_F(PlayerStatsTest, EatingWhileStarvingEndsItAtOnceAndStoresTheScenesStrengt
 }
 
 TEST_F(PlayerStatsTest, WithoutAStrengthComponentTheStoredStrengthIsLevelOneAndPowerOne) {
-  PlayerRig r = Build();
+  Build();
   Step();
   stats->Drink(1);
   float stamina = 0, meter = 0, power = 0;
@@ -99,7 +96,7 @@ TEST_F(PlayerStatsTest, WithoutAStrengthComponentTheStoredStrengthIsLevelOneAndP
 }
 
 TEST_F(PlayerStatsTest, NothingToEatChangesNeitherTheMeterNorTheStore) {
-  PlayerRig r = Build();
+  Build();
   Step();
   stats->LoadFromSave(100, 40);
   log().Clear();
@@ -115,7 +112,7 @@ TEST_F(PlayerStatsTest, NothingToEatChangesNeitherTheMeterNorTheStore) {
 
 TEST_F(PlayerStatsTest, EveryMealAndDrinkCountsForTheMissionsEvenWhenItFillsNothing) {
   palmgrove::MissionManager* missions = player_testing::BuildPlayerMissions();
-  PlayerRig r = Build();
+  Build();
   Step();
   stats->Eat(0);
   stats->Eat(25);
@@ -127,7 +124,7 @@ TEST_F(PlayerStatsTest, EveryMealAndDrinkCountsForTheMissionsEvenWhenItFillsNoth
 }
 
 TEST_F(PlayerStatsTest, AMeterAt95Plus30StopsAtTheMaximum) {
-  PlayerRig r = Build();
+  Build();
   Step();
   stats->LoadFromSave(100, 95);
   stats->Drink(30);
@@ -137,7 +134,7 @@ TEST_F(PlayerStatsTest, AMeterAt95Plus30StopsAtTheMaximum) {
 }
 
 TEST_F(PlayerStatsTest, StaminaGoesFromEmptyToFullInSevenSeconds) {
-  PlayerRig r = Build();
+  Build();
   Step();
   stats->DrainStamina(500);
   EXPECT_FLOAT_EQ(stats->GetCurrentStamina(), 0.0f);
@@ -155,7 +152,7 @@ TEST_F(PlayerStatsTest, StaminaGoesFromEmptyToFullInSevenSeconds) {
 
 TEST_F(PlayerStatsTest, StoredVitalsLoadClampedAndAnEmptyMeterStarvesWithoutTheEvent) {
   SaveManagerPrefs::SavePlayerStats(250, 0, 4, 3);
-  PlayerRig r = Build();
+  Build();
   Step();
   EXPECT_FLOAT_EQ(stats->GetCurrentStamina(), 100.0f);
   EXPECT_TRUE(stats->IsKelaparan());
@@ -178,7 +175,7 @@ TEST_F(PlayerStatsTest, TheMeterBarIsColouredByItsPercentage) {
   };
   const Color red{1, 0.2f, 0.2f, 1}, amber{1, 0.8f, 0.2f, 1}, green{0.2f, 1, 0.2f, 1};
   const Case cases[] = {{100, green}, {50.5f, green}, {50, amber}, {20.5f, amber}, {20, red}, {3, red}};
-  PlayerRig r = Build();
+  Build();
   Step();
   for (const Case& c : cases) {
     stats->LoadFromSave(100, c.meter);
@@ -188,7 +185,7 @@ TEST_F(PlayerStatsTest, TheMeterBarIsColouredByItsPercentage) {
 }
 
 TEST_F(PlayerStatsTest, ReviveAndRefillsFillTheVitalsAndEndStarvingWithTheEvent) {
-  PlayerRig r = Build();
+  Build();
   Step();
   stats->LoadFromSave(0, 0);
   stats->RevivePlayer();
@@ -207,7 +204,7 @@ TEST_F(PlayerStatsTest, ReviveAndRefillsFillTheVitalsAndEndStarvingWithTheEvent)
 }
 
 TEST_F(PlayerStatsTest, ZeroPhaseTimesCountAsAHundredthOfASecond) {
-  PlayerRig r = Build();
+  Build();
   stats->timeToFullStamina = 0;
   stats->timeToEmptyHungerThirst = 0;
   Step();
