@@ -61,11 +61,25 @@ int main(int argc, char** argv) {
 
   palmgrove::StartGame(runtime);
 
-  if (options.headless) return RunHeadless(runtime, options);
+  if (options.headless) {
+    if (options.screenshotAt) std::fprintf(stderr, "palmgrove: --screenshot-at needs the window; no screenshot\n");
+    return RunHeadless(runtime, options);
+  }
 #ifdef PALMGROVE_HAS_WINDOW
-  return engine::RunWindow(runtime, options.seconds, options.timeStep);
+  engine::WindowOptions window;
+  window.width = options.windowWidth;
+  window.height = options.windowHeight;
+  window.seconds = options.seconds;
+  window.screenshotAt = options.screenshotAt;
+  window.screenshotFile = options.screenshotFile;
+  std::string why;
+  if (const auto code = engine::RunWindow(runtime, window, why)) return *code;
+  std::fprintf(stderr,
+               "palmgrove: no window could be opened (%s); running headless instead. "
+               "Pass --headless to run without a window.\n",
+               why.c_str());
 #else
   std::fprintf(stderr, "palmgrove: this build has no window; running headless (pass --headless to skip this note)\n");
-  return RunHeadless(runtime, options);
 #endif
+  return RunHeadless(runtime, options);
 }

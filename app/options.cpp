@@ -9,15 +9,29 @@ bool ParseSeconds(std::string_view text, double& out) {
   const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && p == text.data() + text.size() && std::isfinite(out) && out >= 0;
 }
+
+// "1280x720", each side 64..16384 pixels.
+bool ParseSize(std::string_view text, int& width, int& height) {
+  const auto x = text.find('x');
+  if (x == std::string_view::npos) return false;
+  auto side = [](std::string_view part, int& out) {
+    const auto [p, ec] = std::from_chars(part.data(), part.data() + part.size(), out);
+    return ec == std::errc() && p == part.data() + part.size() && out >= 64 && out <= 16384;
+  };
+  return side(text.substr(0, x), width) && side(text.substr(x + 1), height);
+}
 }  // namespace
 
 const char* UsageText() {
   return "usage: palmgrove [--headless] [--seconds N] [--data-dir DIR] [--input FILE] [--time-step S]\n"
+         "                 [--window-size WxH] [--screenshot-at SECONDS FILE]\n"
          "  --headless      run without a window, stepping the clock as fast as it can\n"
          "  --seconds N     run N game seconds, then quit cleanly\n"
          "  --data-dir DIR  keep the preference store and save files in DIR\n"
          "  --input FILE    play a timed script of input events (see README.md)\n"
-         "  --time-step S   seconds per headless frame (default 1/60)\n";
+         "  --time-step S   seconds per headless frame (default 1/60)\n"
+         "  --window-size WxH               the window's size in pixels (default 1280x720)\n"
+         "  --screenshot-at SECONDS FILE    save the window as a PNG once SECONDS of game time have passed\n";
 }
 
 bool ParseOptions(int argc, char** argv, AppOptions& out, std::string& error) {
@@ -58,6 +72,22 @@ bool ParseOptions(int argc, char** argv, AppOptions& out, std::string& error) {
         return false;
       }
       out.timeStep = s;
+    } else if (arg == "--window-size") {
+      if (!value(v)) return false;
+      if (!ParseSize(v, out.windowWidth, out.windowHeight)) {
+        error = "--window-size needs WIDTHxHEIGHT in pixels, not '" + std::string(v) + "'";
+        return false;
+      }
+    } else if (arg == "--screenshot-at") {
+      double s = 0;
+      if (!value(v)) return false;
+      if (!ParseSeconds(v, s)) {
+        error = "--screenshot-at needs a number of seconds, not '" + std::string(v) + "'";
+        return false;
+      }
+      if (!value(v)) return false;
+      out.screenshotAt = s;
+      out.screenshotFile = std::string(v);
     } else {
       error = "unknown argument '" + std::string(arg) + "'";
       return false;

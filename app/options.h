@@ -11,6 +11,11 @@ struct AppOptions {
   std::filesystem::path dataDir;
   std::filesystem::path inputScript;
   double timeStep = 1.0 / 60.0;
+  // A picture of the window at this many game seconds (PNG).
+  std::optional<double> screenshotAt;
+  std::filesystem::path screenshotFile;
+  int windowWidth = 1280;
+  int windowHeight = 720;
   bool help = false;
 };
 

@@ -36,6 +36,8 @@ class AudioSource : public Behaviour {
   void PlayOneShot(const ClipRef& oneShot, float volumeScale = 1.0f);
   // True while the clip or a one-shot is sounding.
   bool isPlaying() const;
+  // True while the source's own clip sounds (not counting one-shots).
+  bool clipPlaying() const { return playing_ && !paused_; }
   float time() const { return time_; }
   void SetTime(float seconds) { time_ = seconds; }
 

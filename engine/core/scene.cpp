@@ -281,6 +281,7 @@ void Scene::DestroyNow(GameObject& go) {
 }
 
 void Scene::RemoveDestroyed() {
+  if (pendingDestroy_.empty()) return;
   while (!pendingDestroy_.empty()) {
     std::vector<Ref<Object>> batch;
     batch.swap(pendingDestroy_);

@@ -61,12 +61,15 @@ class Transform final : public Component {
 
   // Bumped whenever this transform or one above it moves; physics uses it to notice edits.
   std::uint64_t changeStamp() const { return changeStamp_; }
+  // The newest stamp given to any transform: while it stays the same, nothing has moved.
+  static std::uint64_t latestChangeStamp();
 
  private:
   friend class GameObject;
   friend class Scene;
   Transform() = default;
   void MarkChanged();
+  void StampSubtree(std::uint64_t stamp);
 
   Vector3 localPosition_{};
   Quaternion localRotation_{};

@@ -24,8 +24,14 @@ class CharacterController : public Collider {
   float skinWidth = 0.08f;
   float minMoveDistance = 0.001f;
 
-  // Moves by `motion` (metres, world space) and returns what it touched.
+  // Moves by `motion` (metres, world space) and returns what it touched: it slides along walls,
+  // climbs steps up to stepOffset while grounded, and walks slopes up to slopeLimit. The capsule
+  // stands upright and keeps skinWidth from what it touches. Triggers do not stop it, and it
+  // never collides with what it carries (colliders on its own object or below it).
   std::uint32_t Move(const Vector3& motion);
+  // Moves at `speed` (metres per second, the vertical part ignored) for this frame's time, with
+  // gravity of its own; returns whether it stands on something.
+  bool SimpleMove(const Vector3& speed);
   bool isGrounded() const { return isGrounded_; }
   std::uint32_t collisionFlags() const { return flags_; }
   // The actual velocity of the last Move.
@@ -35,6 +41,7 @@ class CharacterController : public Collider {
   bool isGrounded_ = false;
   std::uint32_t flags_ = kCollidedNone;
   Vector3 velocity_{};
+  float fallSpeed_ = 0;  // SimpleMove's own gravity
 };
 
 }  // namespace engine

@@ -1,8 +1,12 @@
 #pragma once
 // Colliders: the shapes that collide, trigger and answer queries. A collider belongs to the
-// nearest rigid body on its object or an ancestor; without one it is static.
-// A trigger reports OnTriggerEnter/Stay/Exit to the behaviours of both objects; solid contacts
-// report OnCollisionEnter/Stay/Exit when at least one side has a (non-kinematic) rigid body.
+// nearest enabled rigid body on its object or an ancestor; without one it is static. Enabling
+// puts it in the physics world, disabling (or deactivating or destroying its object) takes it out.
+// A trigger reports OnTriggerEnter/Stay/Exit when at least one side moves (a rigid body, kinematic
+// or not, or a character controller); solid contacts report OnCollisionEnter/Stay/Exit when at
+// least one side has a non-kinematic rigid body. Both sides hear them: every behaviour of the
+// collider's object and of its body's object, disabled ones too (as on the platform), right after
+// the physics step. Exit always follows Enter, also when the other side is disabled or destroyed.
 
 #include "engine/core/behaviour.h"
 #include "engine/math/vector3.h"
@@ -43,7 +47,8 @@ class Collider : public Behaviour {
   void* physicsHandle = nullptr;
 
  protected:
-  // Shape changes (size, radius) made after the collider is live call this.
+  // Shape changes (size, radius) made after the collider is live call this, so that queries see
+  // them at once; fields changed directly take effect at the next physics step.
   void ShapeChanged();
 };
 

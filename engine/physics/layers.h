@@ -15,6 +15,8 @@ struct LayerMask {
   constexpr explicit LayerMask(std::uint32_t v) : value(v) {}
   static constexpr LayerMask All() { return LayerMask(0xFFFFFFFFu); }
   static constexpr LayerMask None() { return LayerMask(0u); }
+  // Every layer but "Ignore Raycast" (2): what casts and CheckSphere see unless told otherwise.
+  static constexpr LayerMask DefaultRaycastLayers() { return LayerMask(~(1u << 2)); }
   static constexpr LayerMask Of(int layer) { return LayerMask(1u << static_cast<unsigned>(layer & 31)); }
   constexpr bool Contains(int layer) const { return (value & (1u << static_cast<unsigned>(layer & 31))) != 0; }
 

@@ -56,8 +56,11 @@ class Rigidbody : public Behaviour {
   void SetAngularVelocity(const Vector3& w);
   Vector3 position() const;
   Quaternion rotation() const;
-  // Local centre of mass (default: the object's origin).
+  // Local centre of mass. Left at zero, the world computes it from the colliders' volumes and
+  // writes it here, as the platform reports it; a value set by the game is kept.
   Vector3 centerOfMass{};
+  // Goes back to the centre computed from the colliders.
+  void ResetCenterOfMass();
 
   void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
   void AddRelativeForce(const Vector3& force, ForceMode mode = ForceMode::Force);
@@ -67,6 +70,7 @@ class Rigidbody : public Behaviour {
   void AddExplosionForce(float force, const Vector3& position, float radius, float upwardsModifier = 0,
                          ForceMode mode = ForceMode::Force);
   // For kinematic bodies: moves to the pose by the next physics step, pushing what is in the way.
+  // A non-kinematic body is placed there at the next step, keeping its velocity.
   void MovePosition(const Vector3& p);
   void MoveRotation(const Quaternion& q);
   Vector3 GetPointVelocity(const Vector3& worldPoint) const;

@@ -8,6 +8,7 @@ void BuildFarmScene() {
   BuildFarmEconomy();
   BuildFarmGround();
   BuildFarmPlayer();
+  BuildFarmPlantation();
 }
 
 }  // namespace palmgrove

@@ -1,10 +1,12 @@
 #include "game/content/game_setup.h"
 
 #include "game/content/farm_scene.h"
+#include "game/content/palm_templates.h"
 
 namespace palmgrove {
 
 void RegisterGame(engine::Runtime& runtime) {
+  RegisterPalmTemplates(runtime);
   runtime.RegisterScene(kFarmScene, [] { BuildFarmScene(); });
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+// The desktop window: SDL2 with an OpenGL 3.3 core context, the scene's renderers drawn through
+// the main camera, the UI drawn and clickable through Dear ImGui's draw lists, SDL input fed to
+// the input layer and the audio sources mixed to the sound device. The wall clock drives the
+// frame loop. This layer knows the engine only, never the game.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/core/runtime.h"
+
+namespace engine {
+
+struct WindowOptions {
+  std::string title = "palmgrove";
+  int width = 1280;
+  int height = 720;
+  std::optional<double> seconds;  // game seconds to run, then quit cleanly
+  // A PNG of the first frame drawn at or after this much game time.
+  std::optional<double> screenshotAt;
+  std::filesystem::path screenshotFile;
+};
+
+// Opens the window and runs the frame loop until the game quits, the window is closed or the
+// seconds have passed; then logs the mean frame time, quits the runtime cleanly and returns the
+// exit code. Returns no value (and the reason in `error`) when no window could be opened;
+// nothing has run then.
+std::optional<int> RunWindow(Runtime& runtime, const WindowOptions& options, std::string& error);
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+// The palm and loose-bunch templates as the farm uses them, and the farm's demo palm.
+
+#include <gtest/gtest.h>
+
+#include "game/content/game_setup.h"
+#include "palm_test_support.h"
+
+namespace {
+
+using namespace palm_testing;
+
+class PalmContentTest : public PalmTest {};
+
+TEST_F(PalmContentTest, ThePalmTemplateWiresItsModelsLabelAndMarker) {
+  PalmTreeGrowth& palm = MakePalm();
+  EXPECT_EQ(palm.fruitsList.size(), static_cast<std::size_t>(palmgrove::kPalmFruitSlots));
+  for (const auto& fruit : palm.fruitsList) {
+    ASSERT_TRUE(fruit);
+    EXPECT_FALSE(fruit->activeSelf());
+    EXPECT_TRUE(fruit->transform().IsChildOf(palm.treeObject->transform()));
+  }
+  ASSERT_TRUE(palm.leafObject && palm.seedlingObject && palm.treeObject && palm.waterIconObject);
+  ASSERT_TRUE(palm.harvestUIParent && palm.fruitIconRenderer && palm.fruitCountText3D);
+  EXPECT_FALSE(palm.harvestUIParent->activeSelf());
+  EXPECT_EQ(palm.fruitIconSprite, palmgrove::kFruitIconSprite);
+  EXPECT_TRUE(palm.fallenFruitPrefab);
+  EXPECT_NE(palm.GetComponent<PalmTreeSaveable>(), nullptr);
+  EXPECT_GT(palm.leafObject->childCount(), 0);  // fronds
+  EXPECT_NE(palm.treeObject->transform().Find("Trunk"), nullptr);
+
+  // The seedling and its water marker stand on the ground while the root is still sunk.
+  Step();
+  EXPECT_NEAR(palm.seedlingObject->transform().position().y, 0, 1e-5f);
+  EXPECT_GT(palm.waterIconObject->transform().position().y, 0.5f);
+}
+
+TEST_F(PalmContentTest, ALooseBunchCarriesTheFruitTag) {
+  GameObject* bunch = Instantiate(palmgrove::FallenFruitTemplate(), {1, 2, 3});
+  EXPECT_EQ(bunch->tag(), "buah");
+  EXPECT_NE(bunch->GetComponent<MeshRenderer>(), nullptr);
+}
+
+TEST_F(PalmContentTest, TheFarmsDemoPalmRunsFromSeedlingToRipe) {
+  palmgrove::StartGame(rt());
+  ASSERT_NE(rt().FindTemplate(palmgrove::kPalmTreeTemplate), nullptr);
+  ASSERT_NE(rt().FindTemplate(palmgrove::kFallenFruitTemplate), nullptr);
+  auto* palm = FindObjectOfType<PalmTreeGrowth>();
+  ASSERT_NE(palm, nullptr);
+  RunFor(600);
+  EXPECT_TRUE(palm->IsReadyToHarvest());
+  EXPECT_TRUE(Shown(palm->harvestUIParent));
+
+  const char* cycle[] = {"[PalmTreeGrowth] Preset Applied - Growth: VeryFast",
+                         "[PalmTreeGrowth] === FASE BIBIT DIMULAI (30 detik) ===",
+                         "[PalmTreeGrowth] === MEMULAI PERTUMBUHAN POHON SAWIT ===",
+                         "[PalmTreeGrowth] Trunk: Memulai pertumbuhan (3 menit)",
+                         "[PalmTreeGrowth] === PERTUMBUHAN UTAMA SELESAI ===",
+                         "[PalmTreeGrowth] Mengaktifkan",
+                         "[PalmTreeGrowth] Pohon siap dipanen! Jumlah buah: "};
+  const auto lines = log().Lines();
+  std::size_t at = 0;
+  for (const char* step : cycle) {
+    while (at < lines.size() && lines[at].find(step) == std::string::npos) ++at;
+    EXPECT_LT(at, lines.size()) << "missing or out of order: " << step;
+  }
+}
+
+}  // namespace
