@@ -16,15 +16,12 @@ Vector3 SafeDivide(const Vector3& v, const Vector3& s) {
 }
 }  // namespace
 
-void Transform::MarkChanged() {
-  const std::uint64_t stamp = nextChangeStamp++;
-  std::vector<Transform*> stack{this};
-  while (!stack.empty()) {
-    Transform* t = stack.back();
-    stack.pop_back();
-    t->changeStamp_ = stamp;
-    for (Transform* c : t->children_) stack.push_back(c);
-  }
+void Transform::MarkChanged() { StampSubtree(nextChangeStamp++); }
+
+void Transform::StampSubtree(std::uint64_t stamp) {
+  // Hierarchies are shallow: recursing allocates nothing, unlike an explicit stack.
+  changeStamp_ = stamp;
+  for (Transform* c : children_) c->StampSubtree(stamp);
 }
 
 std::uint64_t Transform::latestChangeStamp() { return nextChangeStamp - 1; }

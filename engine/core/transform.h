@@ -69,6 +69,7 @@ class Transform final : public Component {
   friend class Scene;
   Transform() = default;
   void MarkChanged();
+  void StampSubtree(std::uint64_t stamp);
 
   Vector3 localPosition_{};
   Quaternion localRotation_{};

@@ -6,6 +6,8 @@ void BuildFarmScene() {
   BuildFarmServices();
   BuildFarmHud();
   BuildFarmEconomy();
+  BuildFarmGround();
+  BuildFarmPlayer();
   BuildFarmPlantation();
 }
 

@@ -10,6 +10,8 @@ void BuildFarmScene();
 void BuildFarmServices();    // sound pool, interface sounds, small-values saver
 void BuildFarmHud();         // screen canvas: toasts
 void BuildFarmEconomy();     // money, missions, items, the shop and the money label
+void BuildFarmGround();      // the field and loose props
+void BuildFarmPlayer();      // the player, its hand tools and HUD
 void BuildFarmPlantation();  // palm templates and the demo palm
 
 }  // namespace palmgrove

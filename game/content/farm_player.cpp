@@ -1,0 +1,184 @@
+// The player: the capsule with its camera, the five hand tools under the camera, the vitals and
+// tool-mode HUD, the interaction prompt and the hold point for carried props.
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/character_controller.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderers.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets.h"
+#include "game/content/controls.h"
+#include "game/content/farm_scene.h"
+#include "game/content/sounds.h"
+#include "game/player/first_person_controller.h"
+#include "game/player/interaction_raycast.h"
+#include "game/player/player_mode_manager.h"
+#include "game/player/player_pickup.h"
+#include "game/player/player_stats.h"
+#include "game/player/player_strength_stats.h"
+#include "game/player/starving_dizzy_camera_effect.h"
+
+namespace palmgrove {
+
+namespace {
+// The player's own capsule must not stop the rays cast from the camera inside it.
+constexpr int kIgnoreRaycastLayer = 2;
+constexpr float kEyeHeight = 0.7f;  // above the capsule's centre
+
+GameObject* Child(GameObject& parent, const std::string& name, const Vector3& localPosition = Vector3::zero()) {
+  GameObject* go = CreateGameObject(name);
+  go->transform().SetParent(&parent.transform(), false);
+  go->transform().SetLocalPosition(localPosition);
+  return go;
+}
+
+GameObject* UiChild(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size) {
+  GameObject* go = Child(parent, name);
+  go->AddComponent<UiRect>([&](UiRect& r) {
+    r.Place(anchor, position, size);
+    r.pivot = anchor;
+  });
+  return go;
+}
+
+Image* AddImage(GameObject& go, const Color& colour, bool filled = false) {
+  return go.AddComponent<Image>([&](Image& i) {
+    i.color = colour;
+    i.raycastTarget = false;
+    if (filled) i.type = ImageType::Filled;
+  });
+}
+
+// A tool held in the right hand, drawn as one simple shape in front of the camera.
+GameObject* HandTool(GameObject& camera, const std::string& name, MeshShape shape, const Vector3& size,
+                     const Color& colour) {
+  GameObject* go = Child(camera, name, {0.35f, -0.3f, 0.6f});
+  go->AddComponent<MeshRenderer>([&](MeshRenderer& m) {
+    m.shape = shape;
+    m.size = size;
+    m.color = colour;
+    m.shadowCastingMode = ShadowCastingMode::Off;
+  });
+  return go;
+}
+
+// A bar at the bottom left: a dark back and a fill image the vitals redraw.
+Image* VitalBar(GameObject& hud, const std::string& name, float y, const Color& colour) {
+  GameObject* back = UiChild(hud, name, {0, 0}, {24, y}, {260, 18});
+  AddImage(*back, {0, 0, 0, 0.5f});
+  GameObject* fill = Child(*back, name + "Fill");
+  fill->AddComponent<UiRect>([](UiRect& r) { r.Stretch(); });
+  return AddImage(*fill, colour, true);
+}
+}  // namespace
+
+void BuildFarmPlayer() {
+  InstallPcKeyTable();
+
+  // HUD: vitals, tool slots with their highlights, the interaction prompt, the phone controls.
+  GameObject* hud = CreateGameObject("PlayerHUD");
+  hud->AddComponent<Canvas>([](Canvas& c) { c.sortingOrder = 1; });
+  hud->AddComponent<UiRect>([](UiRect& r) { r.Stretch(); });
+  Image* staminaFill = VitalBar(*hud, "StaminaBar", 52, {0.3f, 0.7f, 1, 1});
+  Image* hungerFill = VitalBar(*hud, "HungerThirstBar", 24, {0.2f, 1, 0.2f, 1});
+
+  std::vector<Ref<GameObject>> highlights;
+  for (int i = 0; i < 5; ++i) {
+    const std::string slotName = "ModeSlot" + std::to_string(i + 1);
+    GameObject* slot = UiChild(*hud, slotName, {0.5f, 0}, {(static_cast<float>(i) - 2.0f) * 72.0f, 24}, {64, 64});
+    AddImage(*slot, {0, 0, 0, 0.45f});
+    GameObject* selected = Child(*slot, "Selected");
+    selected->AddComponent<UiRect>([](UiRect& r) { r.Stretch(); });
+    AddImage(*selected, {1, 0.85f, 0.2f, 0.6f});
+    highlights.emplace_back(selected);
+  }
+
+  GameObject* prompt = UiChild(*hud, "InteractionPrompt", {0.5f, 0.5f}, {0, -60}, {400, 60});
+  Text* promptLabel = prompt->AddComponent<Text>([](Text& t) { t.fontSize = 22; });
+
+  // On-screen controls, shown in Mobile control only: the move stick, the look pad and the
+  // buttons of the controls layer.
+  GameObject* mobile = UiChild(*hud, "MobileControls", {0.5f, 0.5f}, {0, 0}, {1280, 720});
+  struct OnScreen {
+    const char* name;
+    Vector2 anchor;
+    Vector2 position;
+    float size;
+  };
+  const OnScreen onScreen[] = {
+      {"Joystick", {0, 0}, {60, 110}, 180}, {"LookPad", {1, 0.5f}, {-60, 0}, 300}, {"Sprint", {1, 0}, {-230, 40}, 90},
+      {"Jump", {1, 0}, {-130, 140}, 90},    {"Tap", {1, 0}, {-40, 40}, 110},       {"Mode1", {0.5f, 0}, {-144, 24}, 64},
+      {"Mode2", {0.5f, 0}, {-72, 24}, 64},  {"Mode3", {0.5f, 0}, {0, 24}, 64},     {"Mode4", {0.5f, 0}, {72, 24}, 64},
+      {"Mode5", {0.5f, 0}, {144, 24}, 64},
+  };
+  for (const OnScreen& c : onScreen) {
+    GameObject* control = UiChild(*mobile, c.name, c.anchor, c.position, {c.size, c.size});
+    AddImage(*control, {1, 1, 1, 0.25f});
+  }
+
+  // The player.
+  GameObject* player = CreateGameObject("Player");
+  player->SetTag("Player");
+  player->layer = kIgnoreRaycastLayer;
+  player->transform().SetPosition({0, 1.1f, 0});
+  player->AddComponent<CharacterController>([](CharacterController& cc) {
+    cc.height = 2;
+    cc.radius = 0.4f;
+  });
+  player->AddComponent<AudioSource>([](AudioSource& s) {
+    s.clip = Sounds::Get("footstep");
+    s.playOnAwake = false;
+    s.loop = true;
+    s.volume = 0;
+  });
+
+  GameObject* camera = Child(*player, "Main Camera", {0, kEyeHeight, 0});
+  camera->SetTag("MainCamera");
+  camera->AddComponent<Camera>();
+  camera->AddComponent<AudioListener>();
+
+  const Color wood{0.55f, 0.35f, 0.2f, 1};
+  GameObject* axe = HandTool(*camera, "Kapak", MeshShape::Box, {0.06f, 0.55f, 0.06f}, wood);
+  axe->SetTag("kapak");
+  GameObject* seed = HandTool(*camera, "Bibit", MeshShape::Cone, {0.15f, 0.2f, 0.15f}, {0.25f, 0.7f, 0.25f, 1});
+  GameObject* spear = HandTool(*camera, "Runcing", MeshShape::Cylinder, {0.03f, 0.8f, 0.03f}, {0.8f, 0.75f, 0.45f, 1});
+  spear->SetTag("runcing");
+  GameObject* can = HandTool(*camera, "Penyiram", MeshShape::Cylinder, {0.2f, 0.12f, 0.2f}, {0.3f, 0.5f, 0.75f, 1});
+  GameObject* hand = HandTool(*camera, "Tangan", MeshShape::Sphere, {0.12f, 0.1f, 0.16f}, {0.85f, 0.65f, 0.5f, 1});
+  GameObject* holdPoint = Child(*camera, "HoldPosition", {0, -0.2f, 1.4f});
+
+  player->AddComponent<PlayerStats>([&](PlayerStats& s) {
+    s.staminaFillImage = staminaFill;
+    s.hungerThirstFillImage = hungerFill;
+  });
+  player->AddComponent<PlayerStrengthStats>();
+  player->AddComponent<FirstPersonController>([&](FirstPersonController& c) {
+    c.playerCamera = &camera->transform();
+    c.footstepClip = Sounds::Get("footstep");
+    c.mobileUIObjects = {mobile};
+  });
+  player->AddComponent<StarvingDizzyCameraEffect>();
+  player->AddComponent<PlayerModeManager>([&](PlayerModeManager& m) {
+    m.axeObject = axe;
+    m.seedObject = seed;
+    m.runcingObject = spear;
+    m.wateringObject = can;
+    m.handObject = hand;
+    m.uiSelectedObjects = highlights;
+  });
+  player->AddComponent<InteractionRaycast>([&](InteractionRaycast& r) {
+    r.interactionLayer = LayerMask(~LayerMask::Of(kIgnoreRaycastLayer).value);
+    r.interactionText = promptLabel;
+  });
+  player->AddComponent<PlayerPickup>([&](PlayerPickup& p) {
+    p.holdPos = &holdPoint->transform();
+    p.pickupLayer = LayerMask::Of(0);
+  });
+}
+
+}  // namespace palmgrove
