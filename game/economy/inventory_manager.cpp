@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/core/runtime.h"
 #include "engine/log/log.h"
 #include "engine/text/format.h"
 #include "game/core/secure_prefs.h"
 #include "game/core/sfx.h"
 #include "game/core/single_instance.h"
+#include "game/missions/mission_manager.h"
+#include "game/player/player_stats.h"
 
 namespace palmgrove {
 
@@ -18,6 +21,19 @@ std::int32_t ClampCount(std::int64_t count, const ItemData& item) {
 // One item's share of the checksum; the shares add up with two's-complement wrap-around.
 std::uint32_t ChecksumShare(std::string_view itemId, std::int32_t count) {
   return static_cast<std::uint32_t>(InventoryManager::BobotChecksum(itemId)) * static_cast<std::uint32_t>(count);
+}
+
+// A cigarette or a stamina item fills stamina whatever its restore value; food and drink fill
+// the hunger-and-thirst meter.
+void TerapkanEfek(const ItemData& item, PlayerStats& stats) {
+  if (item.tipeRestore == TipeRestore::Stamina || item.kategori == KategoriItem::Rokok) {
+    stats.RefillStamina();
+    if (MissionManager* missions = MissionManager::Instance()) missions->AddProgress(MissionType::Merokok, 1);
+  } else if (item.tipeRestore == TipeRestore::Minum) {
+    stats.Drink(item.NilaiRestore());
+  } else {
+    stats.Eat(item.NilaiRestore());
+  }
 }
 }  // namespace
 
@@ -145,9 +161,23 @@ bool InventoryManager::GunakanItem(std::string_view itemId) {
     if (SFX* sfx = SFX::Instance()) sfx->PlayGagal();
     return false;
   }
-  // The effects go to the player's vitals, which the game does not have yet.
-  Log::Error("[InventoryManager] PlayerStats tidak ditemukan!");
-  return false;
+  PlayerStats* stats = CariPlayerStats();
+  if (!stats) {
+    Log::Error("[InventoryManager] PlayerStats tidak ditemukan!");
+    return false;
+  }
+  TerapkanEfek(*item, *stats);
+  KurangiItem(item->itemId, 1);
+  if (SFX* sfx = SFX::Instance()) sfx->PlayEat();
+  if (showDebug) {
+    Log::Info(Format("[InventoryManager] Menggunakan {0} (Daya Tahan +{1:F0})", item->namaItem, item->NilaiRestore()));
+  }
+  return true;
+}
+
+PlayerStats* InventoryManager::CariPlayerStats() {
+  if (!playerStats) playerStats = FindObjectOfType<PlayerStats>();
+  return playerStats.get();
 }
 
 void InventoryManager::SetJumlah(std::string_view itemId, std::int32_t jumlah) {

@@ -19,12 +19,15 @@
 
 namespace palmgrove {
 
+class PlayerStats;
+
 class InventoryManager : public Behaviour {
  public:
   static constexpr const char* CHECKSUM_KEY = "Checksum";
 
   // The catalogue; its order is the display order of the inventory screen.
   std::vector<ItemAsset> daftarItem;
+  Ref<PlayerStats> playerStats;  // receives the effects of used items; else found in the scene
   std::string saveKeyPrefix = "Inv_";
   bool antiCheatAktif = true;  // verify the checksum when loading
   bool showDebug = true;
@@ -66,6 +69,7 @@ class InventoryManager : public Behaviour {
 
  private:
   void BangunLookup();
+  PlayerStats* CariPlayerStats();
   void EnsureLoaded();
   // The catalogue entry of a stored count (not the watering can), or none.
   const ItemData* ItemTersimpan(std::string_view itemId) const;

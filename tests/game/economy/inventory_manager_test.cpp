@@ -7,6 +7,8 @@
 #include "engine/prefs/player_prefs.h"
 #include "game/core/secure_prefs.h"
 #include "game/economy/shop_world.h"
+#include "game/missions/mission_manager.h"
+#include "game/player/player_stats.h"
 #include "support/test_runtime.h"
 
 using namespace engine;
@@ -14,9 +16,15 @@ using economy_test::Catalogue;
 using economy_test::Item;
 using palmgrove::InventoryManager;
 using palmgrove::ItemAsset;
+using palmgrove::ItemData;
 using palmgrove::KategoriItem;
+using palmgrove::MissionData;
+using palmgrove::MissionManager;
+using palmgrove::MissionType;
+using palmgrove::PlayerStats;
 using palmgrove::SecurePrefs;
 using palmgrove::SFX;
+using palmgrove::TipeRestore;
 
 namespace {
 
@@ -293,6 +301,93 @@ TEST_F(InventoryManagerTest, UsingAnItemNeedsAUsableKindStockAndThePlayersVitals
   EXPECT_FALSE(inventory->GunakanItem("roti_manis"));
   EXPECT_TRUE(log().Has(LogLevel::Error, "[InventoryManager] PlayerStats tidak ditemukan!"));
   EXPECT_EQ(inventory->AmbilJumlah("roti_manis"), 2);
+}
+
+class InventoryEffectsTest : public InventoryManagerTest {
+ protected:
+  // The player's vitals with half a stamina bar and a 30 % meter, missions for eating, drinking
+  // and smoking, and the interface's eating sound.
+  void SetUp() override {
+    {
+      BuildScope build;
+      stats = CreateGameObject("Player")->AddComponent<PlayerStats>();
+      std::vector<palmgrove::MissionAsset> list;
+      for (const auto& [id, type] :
+           {std::pair{"makan", MissionType::MakanMakanan}, std::pair{"minum", MissionType::MinumAir},
+            std::pair{"merokok", MissionType::Merokok}}) {
+        auto mission = std::make_shared<MissionData>();
+        mission->missionId = id;
+        mission->tipeMisi = type;
+        mission->targetProgress = 100;
+        list.push_back(mission);
+      }
+      missions = CreateGameObject("MissionManager")->AddComponent<MissionManager>([&](MissionManager& m) {
+        m.daftarMisi = list;
+      });
+      GameObject* sfxObject = CreateGameObject("SFX");
+      eat = sfxObject->AddComponent<AudioSource>([](AudioSource& a) {
+        a.clip = AudioClip::Silent("eat", 0.5f);
+        a.playOnAwake = false;
+      });
+      sfxObject->AddComponent<SFX>([&](SFX& x) { x.eat = eat; });
+    }
+    inventory = Start();
+    stats->LoadFromSave(50, 30);
+    log().Clear();
+  }
+  int Progress(const char* id) { return missions->GetProgressData(id).currentProgress; }
+
+  PlayerStats* stats = nullptr;
+  MissionManager* missions = nullptr;
+  AudioSource* eat = nullptr;
+  InventoryManager* inventory = nullptr;
+};
+
+TEST_F(InventoryEffectsTest, FoodAndDrinkFillTheMeterAndCountTheirMissions) {
+  inventory->SetJumlah("roti_manis", 2);
+  EXPECT_TRUE(inventory->GunakanItem("roti_manis"));
+  EXPECT_FLOAT_EQ(stats->GetCurrentHungerThirst(), 55);
+  EXPECT_EQ(inventory->AmbilJumlah("roti_manis"), 1);
+  EXPECT_EQ(Progress("makan"), 1);
+  EXPECT_EQ(Progress("minum"), 0);
+  EXPECT_TRUE(eat->isPlaying());
+  EXPECT_TRUE(log().Contains("[InventoryManager] -1 Roti Manis → total 1"));
+  EXPECT_EQ(log().Lines().back(), "[InventoryManager] Menggunakan Roti Manis (Daya Tahan +25)");
+
+  inventory->SetJumlah("air_mineral", 1);
+  EXPECT_TRUE(inventory->GunakanItem("air_mineral"));
+  EXPECT_FLOAT_EQ(stats->GetCurrentHungerThirst(), 75);
+  EXPECT_EQ(inventory->AmbilJumlah("air_mineral"), 0);
+  EXPECT_EQ(Progress("minum"), 1);
+  EXPECT_FLOAT_EQ(stats->GetCurrentStamina(), 50);  // food and drink leave stamina alone
+  EXPECT_EQ(Progress("merokok"), 0);
+}
+
+TEST_F(InventoryEffectsTest, CigarettesAndStaminaItemsFillStaminaWhateverTheirRestoreValue) {
+  auto kopi = Item("kopi_hitam", "Kopi Hitam", KategoriItem::Minuman, [](ItemData& i) {
+    i.tipeRestore = TipeRestore::Stamina;
+    i.nilaiRestore = 40;
+  });
+  auto rokok = Item("rokok_kretek", "Rokok Kretek", KategoriItem::Rokok, [](ItemData& i) {
+    i.tipeRestore = TipeRestore::Minum;  // the category decides
+    i.nilaiRestore = 30;
+  });
+  Destroy(&inventory->gameObject());
+  Step();
+  inventory = Start({kopi, rokok});
+  inventory->SetJumlah("kopi_hitam", 1);
+  inventory->SetJumlah("rokok_kretek", 1);
+  for (const char* id : {"kopi_hitam", "rokok_kretek"}) {
+    SCOPED_TRACE(id);
+    stats->LoadFromSave(10, 30);
+    EXPECT_TRUE(inventory->GunakanItem(id));
+    EXPECT_TRUE(stats->IsStaminaFull());
+    EXPECT_FLOAT_EQ(stats->GetCurrentHungerThirst(), 30);
+    EXPECT_EQ(inventory->AmbilJumlah(id), 0);
+  }
+  EXPECT_EQ(Progress("merokok"), 2);
+  EXPECT_EQ(Progress("minum"), 0);
+  EXPECT_TRUE(log().Contains("[InventoryManager] Menggunakan Rokok Kretek (Daya Tahan +30)"));
 }
 
 TEST_F(InventoryManagerTest, ASecondStoreRemovesItselfAndTheFirstStaysLive) {
