@@ -13,5 +13,6 @@ void BuildFarmEconomy();     // money, missions, items, the shop and the money l
 void BuildFarmGround();      // the field and loose props
 void BuildFarmPlayer();      // the player, its hand tools and HUD
 void BuildFarmPlantation();  // palm templates and the demo palm
+void BuildFarmPointerRelease();  // frees the pointer in PC control for the HUD and panels
 
 }  // namespace palmgrove
