@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderers.h"
 #include "engine/ui/canvas.h"
@@ -22,6 +25,9 @@
 #include "game/player/player_stats.h"
 #include "game/player/player_strength_stats.h"
 #include "game/player/starving_dizzy_camera_effect.h"
+#include "game/tools/runcing_hitbox.h"
+#include "game/tools/runcing_tool.h"
+#include "game/tools/watering_tool.h"
 
 namespace palmgrove {
 
@@ -65,6 +71,80 @@ GameObject* HandTool(GameObject& camera, const std::string& name, MeshShape shap
     m.shadowCastingMode = ShadowCastingMode::Off;
   });
   return go;
+}
+
+// The spear lies along the line from the hand to a point 2 m ahead of the eye, so a stab goes
+// where the crosshair points (the unit cylinder's length runs along its local Y). Its tip holds
+// the hit volume and a speared bunch. The stab thrusts the spear out along its length; the clip
+// opens the tip's hit window at 0.1 s and closes it at 0.3 s.
+void EquipSpear(GameObject& spear, float halfLength) {
+  const Vector3 hand = spear.transform().localPosition();
+  const Vector3 along = (Vector3{0, 0, 2} - hand).normalized();
+  spear.transform().SetLocalRotation(Quaternion::LookRotation(along) * Quaternion::Euler(90, 0, 0));
+
+  GameObject* tip = Child(spear, "UjungRuncing", {0, halfLength, 0});
+  tip->layer = kIgnoreRaycastLayer;
+  tip->AddComponent<BoxCollider>([](BoxCollider& c) { c.size = {0.3f, 0.6f, 0.3f}; });
+  tip->AddComponent<Rigidbody>();
+  auto* hitbox = tip->AddComponent<RuncingHitbox>();
+
+  auto* source = spear.AddComponent<AudioSource>([](AudioSource& s) {
+    s.playOnAwake = false;
+    s.spatialBlend = 1;
+  });
+  auto* animator = spear.AddComponent<Animator>();
+  auto* tool = spear.AddComponent<RuncingTool>([&](RuncingTool& t) {
+    t.animator = animator;
+    t.runcingHitbox = hitbox;
+    t.fruitAttachPoint = &tip->transform();
+    t.audioSource = source;
+    t.swingSfx = Sounds::Get("swing");
+    t.hitSfx = Sounds::Get("hit");
+    t.throwSfx = Sounds::Get("pop");
+  });
+
+  constexpr float kThrust = 0.4f;  // m
+  const Ref<Transform> shaft(&spear.transform());
+  const auto pose = [shaft, hand, along](float out) {
+    return [shaft, hand, along, out] {
+      if (Transform* t = shaft.get()) t->SetLocalPosition(hand + along * out);
+    };
+  };
+  animator->AddState("Idle", 1, true);
+  animator->AddState("Tusuk", 0.45f, false, "Idle");
+  animator->AddTriggerTransition("Tusuk", "Tusuk");
+  animator->AddClipEvent("Tusuk", 0.0f, pose(kThrust));
+  animator->AddClipEvent("Tusuk", 0.1f, tool, &RuncingTool::EnableHitbox);
+  animator->AddClipEvent("Tusuk", 0.3f, tool, &RuncingTool::DisableHitbox);
+  animator->AddClipEvent("Tusuk", 0.4f, pose(0));
+  animator->Play("Idle");
+}
+
+// The can looks for palms among the scene's own colliders (not the player's). It tips forward
+// while it pours and rights itself at the end of a level-1 watering.
+void EquipWateringCan(GameObject& can) {
+  auto* source = can.AddComponent<AudioSource>([](AudioSource& s) {
+    s.clip = Sounds::Get("water");
+    s.playOnAwake = false;
+  });
+  auto* animator = can.AddComponent<Animator>();
+  can.AddComponent<WateringTool>([&](WateringTool& w) {
+    w.animator = animator;
+    w.sfxMenyiram = source;
+    w.interactionLayer = LayerMask::Of(0);
+  });
+  const Ref<Transform> body(&can.transform());
+  const auto tilt = [body](float degrees) {
+    return [body, degrees] {
+      if (Transform* t = body.get()) t->SetLocalEulerAngles({degrees, 0, 0});
+    };
+  };
+  animator->AddState("Idle", 1, true);
+  animator->AddState("Menyiram", 3, false, "Idle");
+  animator->AddTriggerTransition("Menyiram", "Menyiram");
+  animator->AddClipEvent("Menyiram", 0.0f, tilt(35));
+  animator->AddClipEvent("Menyiram", 2.9f, tilt(0));
+  animator->Play("Idle");
 }
 
 // A bar at the bottom left: a dark back and a fill image the vitals redraw.
@@ -148,7 +228,9 @@ void BuildFarmPlayer() {
   GameObject* seed = HandTool(*camera, "Bibit", MeshShape::Cone, {0.15f, 0.2f, 0.15f}, {0.25f, 0.7f, 0.25f, 1});
   GameObject* spear = HandTool(*camera, "Runcing", MeshShape::Cylinder, {0.03f, 0.8f, 0.03f}, {0.8f, 0.75f, 0.45f, 1});
   spear->SetTag("runcing");
+  EquipSpear(*spear, 0.8f);
   GameObject* can = HandTool(*camera, "Penyiram", MeshShape::Cylinder, {0.2f, 0.12f, 0.2f}, {0.3f, 0.5f, 0.75f, 1});
+  EquipWateringCan(*can);
   GameObject* hand = HandTool(*camera, "Tangan", MeshShape::Sphere, {0.12f, 0.1f, 0.16f}, {0.85f, 0.65f, 0.5f, 1});
   GameObject* holdPoint = Child(*camera, "HoldPosition", {0, -0.2f, 1.4f});
 

@@ -7,12 +7,13 @@ namespace palmgrove {
 void BuildFarmScene();
 
 // Areas of the farm (one file each).
-void BuildFarmServices();    // sound pool, interface sounds, small-values saver
-void BuildFarmHud();         // screen canvas: toasts
-void BuildFarmEconomy();     // money, missions, items, the shop and the money label
-void BuildFarmGround();      // the field and loose props
-void BuildFarmPlayer();      // the player, its hand tools and HUD
-void BuildFarmPlantation();  // palm templates and the demo palm
+void BuildFarmServices();        // sound pool, interface sounds, small-values saver
+void BuildFarmHud();             // screen canvas: toasts
+void BuildFarmEconomy();         // money, missions, items, the shop and the money label
+void BuildFarmGround();          // the field and loose props
+void BuildFarmPlayer();          // the player, its hand tools and HUD
+void BuildFarmPlantation();      // palm templates and the demo palm
+void BuildFarmFields();          // the planting plots, the planting services and the well
 void BuildFarmPointerRelease();  // frees the pointer in PC control for the HUD and panels
 
 }  // namespace palmgrove

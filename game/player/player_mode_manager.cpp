@@ -6,6 +6,8 @@
 #include "engine/text/format.h"
 #include "game/core/single_instance.h"
 #include "game/player/first_person_controller.h"
+#include "game/tools/runcing_tool.h"
+#include "game/tools/watering_tool.h"
 
 namespace palmgrove {
 
@@ -87,10 +89,16 @@ void PlayerModeManager::ImportMode(int modeIndex) {
 void PlayerModeManager::RunLeaveEffects(PlayerMode leaving) {
   switch (leaving) {
     case PlayerMode::Runcing:
-      // The spear drops a bunch it carries here, once the spear has its component.
+      // A bunch carried on the spear is dropped where it is.
+      if (GameObject* spear = runcingObject.get()) {
+        if (RuncingTool* tool = spear->GetComponent<RuncingTool>(); tool && tool->isCarryingFruit) tool->DropFruit();
+      }
       break;
     case PlayerMode::Siram:
-      // The watering can cancels a running watering here, once the can has its component.
+      // A running watering ends with the palm unwatered and no water used.
+      if (GameObject* can = wateringObject.get()) {
+        if (WateringTool* tool = can->GetComponent<WateringTool>(); tool && tool->isSiramActive) tool->CancelMenyiram();
+      }
       break;
     default:
       break;

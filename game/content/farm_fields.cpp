@@ -1,0 +1,174 @@
+// The planted land: a grid of planting plots beside the start (numbered as the plot grid tool
+// numbers them), the planting services, the well that refills the watering can with its
+// progress slider on the HUD, and the palm the plots plant: the game's palm, with a collider on
+// its seedling for the watering can.
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/physics/collider.h"
+#include "engine/render/renderers.h"
+#include "engine/settings/settings.h"
+#include "engine/text/format.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/widgets.h"
+#include "game/content/farm_scene.h"
+#include "game/content/palm_templates.h"
+#include "game/content/sounds.h"
+#include "game/plantation/palm_tree_growth.h"
+#include "game/plantation/planting_area_checker.h"
+#include "game/plantation/plot_behavior.h"
+#include "game/plantation/plot_interaction_manager.h"
+#include "game/tools/sumur.h"
+
+namespace palmgrove {
+
+namespace {
+
+// The field: 3 columns by 4 rows, 6 m apart, the first plot at its corner.
+constexpr Vector3 kFieldCorner{-15, 0, 6};
+constexpr int kFieldColumns = 3;
+constexpr int kFieldRows = 4;
+constexpr float kPlotSpacing = 6;
+constexpr float kPlotSize = 2;  // m, edge of a plot's square
+
+constexpr Vector3 kWellPosition{-8, 0, 1};
+
+// A growth preset outside the five named ones keeps the durations the palm is given.
+constexpr auto kSettingGrowthPreset = static_cast<PalmTreeGrowth::GrowthPreset>(5);
+
+constexpr const char* kPalmTag = "pohon_sawit";
+
+// "farm.palmGrowthMinutes" (settings.json in the data folder, or PALMGROVE_FARM_PALMGROWTHMINUTES):
+// the minutes that trunk, crown and each fruit of the field's palms take instead of their preset,
+// so that a test or a demonstration sees a harvest within a minute. 0 or absent: the preset.
+float SettingGrowthMinutes() {
+  float minutes = 0;
+  const auto text = Settings::Get("farm.palmGrowthMinutes");
+  if (!text || !TryParseFloat(*text, minutes) || !(minutes > 0)) return 0;
+  return std::max(minutes, 0.1f);  // the palm's shortest duration
+}
+
+GameObject* Child(GameObject& parent, const std::string& name, const Vector3& localPosition = {}) {
+  GameObject* go = CreateGameObject(name);
+  go->transform().SetParent(&parent.transform(), false);
+  go->transform().SetLocalPosition(localPosition);
+  return go;
+}
+
+// The watering can finds a palm by its colliders; in the seedling phase only the seedling shows
+// (the trunk's collider is hidden with the grown tree), so the seedling carries a trigger of
+// its own that the player walks through.
+void AddSeedlingCollider(GameObject& root) {
+  Transform* seedling = root.transform().Find("Seedling");
+  if (!seedling) return;
+  seedling->gameObject().SetTag(kPalmTag);
+  seedling->gameObject().AddComponent<SphereCollider>([](SphereCollider& c) {
+    c.isTrigger = true;
+    c.radius = 0.3f;
+    c.center = {0, 0.22f, 0};
+  });
+}
+
+Template FieldPalmTemplate() {
+  const Template palm = PalmTreeTemplate();
+  const float minutes = SettingGrowthMinutes();
+  return Template{palm.name, [palm, minutes](GameObject& root) {
+                    palm.build(root);
+                    AddSeedlingCollider(root);
+                    auto* growth = root.GetComponent<PalmTreeGrowth>();
+                    if (!growth || minutes <= 0) return;
+                    growth->growthPreset = kSettingGrowthPreset;
+                    growth->trunkGrowthDuration = growth->leafGrowthDuration = minutes;
+                    growth->fruitGrowthDurationMin = growth->fruitGrowthDurationMax = minutes;
+                  }};
+}
+
+void BuildPlot(GameObject& field, int number, const Vector3& localPosition, const Template& palm) {
+  const std::string id = "Plot_" + std::to_string(number);
+  GameObject* plot = Child(field, id, localPosition);
+  // A flat trigger: taps find the plot, feet pass over it.
+  plot->AddComponent<BoxCollider>([](BoxCollider& c) {
+    c.isTrigger = true;
+    c.size = {kPlotSize, 0.1f, kPlotSize};
+    c.center = {0, 0.05f, 0};
+  });
+  GameObject* marker = Child(*plot, "PlotMarker");
+  marker->AddComponent<MeshRenderer>([](MeshRenderer& m) {
+    m.shape = MeshShape::Box;
+    m.size = {kPlotSize * 0.9f, 0.04f, kPlotSize * 0.9f};
+    m.offset = {0, 0.02f, 0};
+    m.color = {0.42f, 0.3f, 0.18f, 1};
+    m.shadowCastingMode = ShadowCastingMode::Off;
+  });
+  plot->AddComponent<PlotBehavior>([&](PlotBehavior& p) {
+    p.plotId = id;
+    p.treePrefab = palm;
+    p.plotVisual = marker;
+    p.plantSound = Sounds::Get("plant");
+  });
+}
+
+Slider* BuildRefillSlider() {
+  GameObject* hud = GameObject::Find("HUD");
+  if (!hud) {
+    hud = CreateGameObject("SumurHUD");
+    hud->AddComponent<Canvas>([](Canvas& c) { c.sortingOrder = 10; });
+    hud->AddComponent<UiRect>([](UiRect& r) { r.Stretch(); });
+  }
+  GameObject* bar = Child(*hud, "RefillSlider");
+  bar->AddComponent<UiRect>([](UiRect& r) {
+    r.Place({0.5f, 0}, {0, 110}, {420, 28});
+    r.pivot = {0.5f, 0};
+  });
+  return bar->AddComponent<Slider>([](Slider& s) { s.interactable = false; });
+}
+
+void BuildWell() {
+  GameObject* well = CreateGameObject("Sumur");
+  well->transform().SetPosition(kWellPosition);
+  well->AddComponent<MeshRenderer>([](MeshRenderer& m) {
+    m.shape = MeshShape::Cylinder;
+    m.size = {1.6f, 0.45f, 1.6f};
+    m.offset = {0, 0.45f, 0};
+    m.color = {0.55f, 0.55f, 0.52f, 1};
+  });
+  well->AddComponent<BoxCollider>([](BoxCollider& c) {
+    c.size = {1.6f, 0.9f, 1.6f};
+    c.center = {0, 0.45f, 0};
+  });
+  GameObject* water = Child(*well, "AirSumur", {0, 0.86f, 0});
+  water->AddComponent<MeshRenderer>([](MeshRenderer& m) {
+    m.shape = MeshShape::Cylinder;
+    m.size = {1.3f, 0.02f, 1.3f};
+    m.color = {0.2f, 0.45f, 0.8f, 1};
+    m.shadowCastingMode = ShadowCastingMode::Off;
+  });
+  Slider* slider = BuildRefillSlider();
+  well->AddComponent<Sumur>([&](Sumur& s) {
+    s.refillSlider = slider;
+    s.cameraFocusTarget = &water->transform();
+  });
+}
+
+}  // namespace
+
+void BuildFarmFields() {
+  CreateGameObject("PlotInteractionManager")->AddComponent<PlotInteractionManager>();
+  CreateGameObject("PlantingAreaChecker")->AddComponent<PlantingAreaChecker>();
+
+  GameObject* field = CreateGameObject("LahanSawit");
+  field->transform().SetPosition(kFieldCorner);
+  const Template palm = FieldPalmTemplate();
+  for (int row = 0; row < kFieldRows; ++row) {
+    for (int column = 0; column < kFieldColumns; ++column) {
+      const Vector3 at{kPlotSpacing * static_cast<float>(column), 0, kPlotSpacing * static_cast<float>(row)};
+      BuildPlot(*field, 1 + row * kFieldColumns + column, at, palm);
+    }
+  }
+  BuildWell();
+}
+
+}  // namespace palmgrove
