@@ -9,6 +9,7 @@ void BuildFarmScene() {
   BuildFarmGround();
   BuildFarmPlayer();
   BuildFarmPlantation();
+  BuildFarmVehicles();
 }
 
 }  // namespace palmgrove

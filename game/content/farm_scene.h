@@ -13,5 +13,6 @@ void BuildFarmEconomy();     // money, missions, items, the shop and the money l
 void BuildFarmGround();      // the field and loose props
 void BuildFarmPlayer();      // the player, its hand tools and HUD
 void BuildFarmPlantation();  // palm templates and the demo palm
+void BuildFarmVehicles();    // the pickup truck, the road, the factory's sell point and their HUD
 
 }  // namespace palmgrove
