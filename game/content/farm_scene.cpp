@@ -10,6 +10,7 @@ void BuildFarmScene() {
   BuildFarmPlayer();
   BuildFarmPlantation();
   BuildFarmVehicles();
+  BuildFarmPointerRelease();
 }
 
 }  // namespace palmgrove

@@ -159,8 +159,8 @@ Hud BuildHud() {
   hud.canvas->AddComponent<Canvas>([](Canvas& c) { c.sortingOrder = 5; });
   hud.canvas->AddComponent<UiRect>([](UiRect& r) { r.Stretch(); });
 
-  // The load on the truck, under the money in the top-right corner.
-  Text* fruitLabel = Label(*hud.canvas, "FruitCountText", {1, 1}, {-24, -72}, {320, 40}, "", 28);
+  // The load on the truck, in the top-right corner under the money and the shop button.
+  Text* fruitLabel = Label(*hud.canvas, "FruitCountText", {1, 1}, {-24, -132}, {320, 40}, "", 28);
   fruitLabel->color = Color{1.0f, 0.75f, 0.55f, 1};
   fruitLabel->gameObject().AddComponent<FruitCountUI>([&](FruitCountUI& f) { f.countText = fruitLabel; });
 
@@ -294,10 +294,12 @@ void BuildTruck(const Hud& hud) {
 
 // --- The road and the factory ---------------------------------------------------------------
 
+// The track to the factory begins past the field's edge, a few lengths ahead of the truck.
 void BuildRoad() {
-  const float length = kSellPointPosition.z - kTruckPosition.z + 4;
+  constexpr float kStart = kTruckPosition.z + 12;
+  const float length = kSellPointPosition.z - kStart;
   GameObject* road = CreateGameObject("JalanPabrik");
-  road->transform().SetPosition({kTruckPosition.x, 0.01f, kTruckPosition.z - 2 + length / 2});
+  road->transform().SetPosition({kTruckPosition.x, 0.01f, kStart + length / 2});
   Mesh(*road, MeshShape::Box, {7, 0.02f, length}, kRoadBrown);
 }
 

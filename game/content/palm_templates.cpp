@@ -5,8 +5,11 @@
 
 #include "engine/core/game_object.h"
 #include "engine/math/mathf.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/renderers.h"
 #include "game/engine_aliases.h"
+#include "game/plantation/fallen_fruit_saveable.h"
 #include "game/plantation/palm_tree_growth.h"
 #include "game/plantation/palm_tree_saveable.h"
 
@@ -20,13 +23,19 @@ constexpr Color kFrondGreen{0.18f, 0.5f, 0.15f};
 constexpr Color kFruitRed{0.6f, 0.18f, 0.08f};
 constexpr Color kWaterBlue{0.2f, 0.55f, 1.0f};
 
-// The unit sphere shrunk to one bunch; a ripe fruit (scale 2) is about 0.4 by 0.5 m.
+// The unit sphere shrunk to one bunch; a ripe fruit (scale 2) is about 0.4 by 0.5 m. The loose
+// bunch's box collider has the same size, so it rests on the ground where its mesh touches it.
 constexpr Vector3 kBunchSize{0.2f, 0.25f, 0.2f};
+// Light enough for a throw's impulse to carry a bunch onto the truck bed.
+constexpr float kBunchMass = 1;
 
 // Root of a grown palm sits at local Y 2.7: the trunk reaches from there down to the ground.
 constexpr float kGrownRootY = 2.7f;
 constexpr float kTrunkTop = 0.3f;
 constexpr float kTrunkWidth = 0.45f;
+// Ripe bunches hang this far from the trunk's axis, facing outward: their boxes clear the
+// trunk's collider, so a harvested bunch drops along the trunk instead of being pushed off it.
+constexpr float kFruitRadius = 0.46f;
 // The root starts 1.12 m down: the seedling and the water marker sit that much above it.
 constexpr float kSeedlingLift = 1.12f;
 
@@ -70,11 +79,12 @@ std::vector<Ref<GameObject>> BuildFruits(GameObject& tree) {
   const int perRing = kPalmFruitSlots / 2;
   for (int i = 0; i < kPalmFruitSlots; ++i) {
     const int ring = i / perRing;
-    const float angle = (360.0f / perRing * static_cast<float>(i % perRing) + 30.0f * ring) * Mathf::Deg2Rad;
-    const float radius = ring == 0 ? 0.34f : 0.3f;
+    const float degrees = 360.0f / perRing * static_cast<float>(i % perRing) + 30.0f * ring;
+    const float angle = degrees * Mathf::Deg2Rad;
     const float y = ring == 0 ? 0.05f : -0.3f;
     GameObject* fruit =
-        Child(tree, "Fruit_" + std::to_string(i), {radius * std::sin(angle), y, radius * std::cos(angle)});
+        Child(tree, "Fruit_" + std::to_string(i), {kFruitRadius * std::sin(angle), y, kFruitRadius * std::cos(angle)});
+    fruit->transform().SetLocalEulerAngles({0, degrees, 0});
     AddMesh(*fruit, MeshShape::Sphere, kFruitRed, kBunchSize);
     fruit->transform().SetLocalScale(Vector3::zero());
     fruit->SetActive(false);
@@ -90,6 +100,12 @@ void BuildPalm(GameObject& root) {
   GameObject* trunk = Child(*tree, "Trunk", {0, (kTrunkTop - kGrownRootY) / 2, 0});
   // The unit cylinder is 2 m tall: half the trunk's length as its Y size.
   AddMesh(*trunk, MeshShape::Cylinder, kTrunkBrown, {kTrunkWidth, (kTrunkTop + kGrownRootY) / 2, kTrunkWidth});
+  // The spear finds the tree through its trunk; the trunk also stops the player and loose props.
+  trunk->SetTag("pohon_sawit");
+  trunk->AddComponent<CapsuleCollider>([](CapsuleCollider& c) {
+    c.radius = kTrunkWidth / 2;
+    c.height = kTrunkTop + kGrownRootY;
+  });
   Transform* crown = BuildCrown(*tree);
   std::vector<Ref<GameObject>> fruits = BuildFruits(*tree);
 
@@ -134,6 +150,9 @@ void BuildPalm(GameObject& root) {
 void BuildFallenFruit(GameObject& root) {
   root.SetTag("buah");
   AddMesh(root, MeshShape::Sphere, kFruitRed, kBunchSize);
+  root.AddComponent<BoxCollider>([](BoxCollider& c) { c.size = kBunchSize; });
+  root.AddComponent<Rigidbody>([](Rigidbody& rb) { rb.SetMass(kBunchMass); });
+  root.AddComponent<FallenFruitSaveable>();
 }
 
 }  // namespace

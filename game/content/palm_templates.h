@@ -1,6 +1,7 @@
 #pragma once
-// The oil-palm template (seedling, trunk, crown with its fruits, ripe label, water marker) and
-// the loose fruit bunch a harvested fruit becomes.
+// The oil-palm template (seedling, trunk with its collider, crown with its fruits, ripe label,
+// water marker) and the loose fruit bunch a harvested fruit becomes: a physical body tagged
+// "buah" with the loose-bunch marker, which falls and comes to rest on the ground.
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"

@@ -6,6 +6,8 @@
 #include "engine/log/log.h"
 #include "engine/text/format.h"
 #include "game/core/secure_prefs.h"
+#include "game/economy/inventory_manager.h"
+#include "game/economy/money_manager.h"
 
 namespace palmgrove {
 
@@ -35,6 +37,50 @@ void SaveManagerPrefs::Awake() {
   instance_ = this;
   DontDestroyOnLoad(&gameObject());
   if (showDebug) Log::Info("[SaveManagerPrefs] Instance diinisialisasi saat dibuat.");
+}
+
+void SaveManagerPrefs::Start() {
+  CariReferensi();
+  if (!autoSaveAktif) return;
+  // The editor keeps the period at 10 s or more; a shorter one would save every frame.
+  const float interval = std::max(10.0f, autoSaveInterval);
+  InvokeRepeating([this] { AutoSave(); }, interval, interval);
+  if (showDebug) Log::Info(Format("[SaveManagerPrefs] Auto-save aktif setiap {0} detik.", interval));
+}
+
+void SaveManagerPrefs::OnApplicationPause(bool paused) {
+  if (paused) Save();
+}
+
+void SaveManagerPrefs::OnApplicationQuit() { Save(); }
+
+// References to scene components are looked up again at every save, so the saver keeps working
+// across scene changes.
+void SaveManagerPrefs::CariReferensi() {
+  if (!inventoryManager) inventoryManager = InventoryManager::Instance();
+  if (!moneyManager) moneyManager = MoneyManager::Instance();
+}
+
+void SaveManagerPrefs::Save() {
+  CariReferensi();
+  if (InventoryManager* inventory = inventoryManager.get()) inventory->Simpan();
+  // A money manager that has not had its first frame has not read the stored balance yet:
+  // saving it then would write its empty balance over the player's money.
+  if (MoneyManager* money = moneyManager.get(); money && money->started()) money->SaveMoney();
+  SecurePrefs::Save();
+  if (showDebug) Log::Info("[SaveManagerPrefs] Semua data berhasil disimpan.");
+}
+
+void SaveManagerPrefs::AutoSave() {
+  Save();
+  if (showDebug) Log::Info("[SaveManagerPrefs] Auto-save selesai.");
+}
+
+void SaveManagerPrefs::Load() {
+  CariReferensi();
+  if (InventoryManager* inventory = inventoryManager.get()) inventory->MuatDariSave();
+  if (MoneyManager* money = moneyManager.get()) money->LoadMoney();
+  if (showDebug) Log::Info("[SaveManagerPrefs] Semua data berhasil dimuat.");
 }
 
 void SaveManagerPrefs::OnDestroy() {

@@ -1,7 +1,9 @@
 #pragma once
 // One place for the small values other parts keep in the encrypted store: the number of fruit
 // bunches on the truck bed (with a change event), the player's vitals and the play-time clock.
-// The class is also the persistent saver object, made on first use when the scene has none.
+// The class is also the persistent saver object, made on first use when the scene has none: it
+// writes the item counts and the money every minute of game time, when the application is
+// paused, at exit and on request (the shop saves after every purchase).
 
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
@@ -9,6 +11,9 @@
 #include "game/engine_aliases.h"
 
 namespace palmgrove {
+
+class InventoryManager;
+class MoneyManager;
 
 class SaveManagerPrefs : public Behaviour {
  public:
@@ -21,9 +26,10 @@ class SaveManagerPrefs : public Behaviour {
   static constexpr const char* DAY_COUNT_KEY = "jumlah_hari_berjalan";
   static constexpr const char* WATER_PERCENT_KEY = "persen_air_penyiram";
 
-  // Saver settings (the periodic save itself belongs to the saver's own step).
   bool autoSaveAktif = true;
-  float autoSaveInterval = 60;
+  float autoSaveInterval = 60;             // seconds of game time; also the delay of the first save
+  Ref<InventoryManager> inventoryManager;  // else the live item store, looked up at every save
+  Ref<MoneyManager> moneyManager;          // else the scene's money manager, likewise
   bool showDebug = true;
 
   // Raised with the new count after every SaveFruitCount.
@@ -42,9 +48,19 @@ class SaveManagerPrefs : public Behaviour {
   static void LoadDaySystem(float& totalPlaytimeSeconds, int& currentDay);
 
   void Awake() override;
+  void Start() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
   void OnDestroy() override;
 
+  // Writes the item counts with their checksum and the money, then flushes the store once.
+  void Save();
+  // Reads the item counts and the money back.
+  void Load();
+
  private:
+  void CariReferensi();
+  void AutoSave();
   static bool DebugOn();
   static inline Ref<SaveManagerPrefs> instance_;
 };

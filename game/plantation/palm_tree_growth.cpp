@@ -7,6 +7,7 @@
 #include "engine/log/log.h"
 #include "engine/math/mathf.h"
 #include "engine/math/random.h"
+#include "engine/physics/collider.h"
 #include "engine/text/format.h"
 
 namespace palmgrove {
@@ -18,6 +19,9 @@ constexpr float kGrowthMinutes[5][2] = {{3, 5}, {5, 8}, {7, 10}, {9, 12}, {10, 1
 constexpr int kMaxFruits[5] = {2, 4, 5, 6, 8};
 constexpr const char* kGrowthNames[5] = {"VeryFast", "Fast", "Normal", "Slow", "VerySlow"};
 constexpr const char* kFruitCountNames[5] = {"VeryLow", "Low", "Medium", "High", "VeryHigh"};
+
+// Smallest move of a rising trunk's root, in metres: under a pixel from a couple of metres away.
+constexpr float kTrunkStepMetres = 0.002f;
 
 // Share of a fruit's growth time during which it stays invisible.
 constexpr float kFruitHiddenShare = 0.7f;
@@ -222,7 +226,11 @@ Routine PalmTreeGrowth::TrunkRoutine() {
     elapsed += Time::deltaTime();
     trunkElapsedTime = elapsed;
     const float q = EaseOutQuad(Mathf::Clamp01(elapsed / duration));
-    transform().SetLocalPosition({start.x, startYPos + (endYPos - startYPos) * q, start.z});
+    const Vector3 target{start.x, startYPos + (endYPos - startYPos) * q, start.z};
+    // The trunk rises a fraction of a millimetre a frame, and every move of the root also moves
+    // the trunk's collider in the physics world: the root follows the curve in small steps.
+    if (Vector3::Distance(transform().localPosition(), target) >= kTrunkStepMetres)
+      transform().SetLocalPosition(target);
     co_await NextFrame{};
   }
   transform().SetLocalPosition({start.x, endYPos, start.z});
@@ -505,6 +513,8 @@ int PalmTreeGrowth::HarvestFruits() {
       const float fallback = std::max(fruitEndScale, 0.01f);
       bunch->transform().SetLocalScale(worldScale.sqrMagnitude() <= 0.0001f ? Vector3{fallback, fallback, fallback}
                                                                             : worldScale);
+      // Loose, so that it falls to the ground, whatever state its template keeps the collider in.
+      if (Collider* collider = bunch->GetComponent<Collider>()) collider->SetEnabled(true);
     } else if (showDebug) {
       Log::Warning("[PalmTreeGrowth] Fallen fruit prefab tidak di-assign. Buah jatuh tidak di-spawn.");
     }

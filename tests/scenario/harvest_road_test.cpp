@@ -11,7 +11,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_system.h"
-#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/text.h"
 #include "game/content/game_setup.h"
@@ -56,16 +55,12 @@ class HarvestRoadTest : public testing_support::RuntimeTest {
   }
 
   // A loose bunch from the farm's own template, let go above the bed as a thrown bunch arrives.
-  // The template is only the tagged model; a thrown bunch flies as a body, so it gets one here.
   void DropBunchOnto(const Transform& bed, float sideways) {
     const Template* bunchTemplate = rt().FindTemplate(palmgrove::kFallenFruitTemplate);
     ASSERT_NE(bunchTemplate, nullptr);
     BuildScope build;
     GameObject* bunch = Instantiate(*bunchTemplate, bed.position() + Vector3(sideways, 2.5f, 0));
-    if (!bunch->GetComponent<Collider>()) {
-      bunch->AddComponent<SphereCollider>([](SphereCollider& c) { c.radius = 0.15f; });
-    }
-    if (!bunch->GetComponent<Rigidbody>()) bunch->AddComponent<Rigidbody>([](Rigidbody& rb) { rb.SetMass(5); });
+    ASSERT_NE(bunch->GetComponent<Rigidbody>(), nullptr) << "a loose bunch falls";
   }
 
   static int BunchesInTheWorld() { return static_cast<int>(GameObject::FindGameObjectsWithTag("buah").size()); }

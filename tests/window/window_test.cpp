@@ -26,6 +26,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 #include "engine/window/window_app.h"
+#include "game/core/secure_prefs.h"
 #include "scenario/run_binary.h"
 #include "support/test_runtime.h"
 #include "window/xvfb.h"
@@ -324,18 +325,33 @@ TEST_F(WindowTest, DrawsTheSceneAndTheUiAndRoutesPointerAndSound) {
 TEST_F(WindowTest, TheFarmRunsInTheWindowWithAScriptAndQuitsCleanly) {
   const auto shot = dir_.path() / "farm.png";
   const auto script = dir_.path() / "input.txt";
-  std::ofstream(script) << "0.2 key_down W\n0.6 key_up W\n0.8 mouse_tap left\n";
+  const auto data = dir_.path() / "data";
+  // Walk a little, then open the shop on its seedling tab and buy one seedling.
+  std::ofstream(script) << "0.2 key_down W\n0.6 key_up W\n0.8 click TokoButton\n1.0 click TabBibitButton\n"
+                           "1.2 click BeliBibitButton\n";
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  const auto run = testing_support::RunPalmgrove({"--seconds", "1.5", "--data-dir", (dir_.path() / "data").string(),
-                                                  "--input", script.string(), "--screenshot-at", "1", shot.string()});
+  const auto run = testing_support::RunPalmgrove({"--seconds", "2", "--data-dir", data.string(), "--input",
+                                                  script.string(), "--screenshot-at", "1.6", shot.string()});
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("[Window] Screenshot saved"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("mean frame time"), std::string::npos) << run.output;
-  EXPECT_TRUE(std::filesystem::exists(dir_.path() / "data" / "prefs.sqlite"));
+  EXPECT_NE(run.output.find("[TokoManager] Berhasil membeli 1x"), std::string::npos) << run.output;
+
   Picture p;
   ASSERT_TRUE(p.Load(shot));
   EXPECT_EQ(p.width, kWidth);
   EXPECT_EQ(p.height, kHeight);
+  // The sky fills the top band, the farm's ground the bottom band beside the open shop.
+  auto sky = [](const std::array<int, 3>& c) { return c[2] > 200 && c[2] > c[0] + 40 && c[1] > 150; };
+  EXPECT_GT(p.Count(0, 0, kWidth, 80, sky), kWidth * 80 / 2);
+  EXPECT_GT(p.Count(0, kHeight - 200, 180, kHeight - 120, Greenish), 180 * 80 / 2);
+  // The money label at the top right has light text pixels on it.
+  auto light = [](const std::array<int, 3>& c) { return c[0] > 200 && c[1] > 200; };
+  EXPECT_GT(p.Count(kWidth - 320, 10, kWidth - 20, 80, light), 40);
+
+  // The click went through to the money: the store holds the balance less one seedling.
+  engine::Runtime after(engine::RuntimeOptions{data, true});
+  EXPECT_EQ(palmgrove::SecurePrefs::GetInt("uang_pemain", -1), 100000 - 5000);
 }
 
 TEST(WindowFallbackTest, WithoutADisplayTheGameSaysSoAndRunsHeadless) {

@@ -4,15 +4,44 @@
 
 #include "engine/prefs/player_prefs.h"
 #include "game/core/secure_prefs.h"
+#include "game/economy/inventory_manager.h"
+#include "game/economy/money_manager.h"
 #include "support/test_runtime.h"
 
 using namespace engine;
+using palmgrove::InventoryManager;
+using palmgrove::ItemData;
+using palmgrove::MoneyManager;
 using palmgrove::SaveManagerPrefs;
 using palmgrove::SecurePrefs;
 
 namespace {
 
-class SaveManagerPrefsTest : public testing_support::RuntimeTest {};
+constexpr const char* kSaved = "[SaveManagerPrefs] Semua data berhasil disimpan.";
+
+class SaveManagerPrefsTest : public testing_support::RuntimeTest {
+ protected:
+  // A scene with the saver, an item store with one seedling item and money that is only
+  // stored when someone saves it.
+  void BuildScene(const std::function<void(SaveManagerPrefs&)>& init = {}) {
+    BuildScope build;
+    saver = CreateGameObject("SaveManagerPrefs")->AddComponent<SaveManagerPrefs>([&](SaveManagerPrefs& s) {
+      if (init) init(s);
+    });
+    auto bibit = std::make_shared<ItemData>();
+    bibit->itemId = "bibit_sawit";
+    inventory = CreateGameObject("InventoryManager")->AddComponent<InventoryManager>([&](InventoryManager& i) {
+      i.daftarItem = {bibit};
+    });
+    money = CreateGameObject("MoneyManager")->AddComponent<MoneyManager>([](MoneyManager& m) {
+      m.autoSaveSaatBerubah = false;
+    });
+  }
+
+  SaveManagerPrefs* saver = nullptr;
+  InventoryManager* inventory = nullptr;
+  MoneyManager* money = nullptr;
+};
 
 TEST_F(SaveManagerPrefsTest, WithoutStoredDataEverythingLoadsAsItsDefault) {
   EXPECT_EQ(SaveManagerPrefs::LoadFruitCount(), 0);
@@ -116,6 +145,78 @@ TEST_F(SaveManagerPrefsTest, InformationLinesFollowTheSaversDebugFlag) {
   SaveManagerPrefs::SaveFruitCount(1);
   SaveManagerPrefs::LoadFruitCount();
   EXPECT_TRUE(log().entries().empty());
+}
+
+TEST_F(SaveManagerPrefsTest, SaveWritesTheItemCountsAndTheMoneyAndFlushes) {
+  BuildScene();
+  Step();
+  inventory->TambahItem("bibit_sawit", 4);
+  money->SetMoney(61000);
+  log().Clear();
+  saver->Save();
+  EXPECT_TRUE(log().ContainsPart("[InventoryManager] Inventory disimpan. Checksum: "));
+  EXPECT_EQ(log().Lines().back(), kSaved);
+  RestartAfterCrash();
+  EXPECT_EQ(SecurePrefs::GetInt("Inv_bibit_sawit"), 4);
+  EXPECT_TRUE(SecurePrefs::HasKey("Inv_Checksum"));
+  EXPECT_EQ(SecurePrefs::GetInt("uang_pemain"), 61000);
+  EXPECT_FALSE(SecurePrefs::HasKey("persen_air_penyiram"));  // no watering can in the scene
+}
+
+TEST_F(SaveManagerPrefsTest, TheSaverSavesEveryIntervalOfGameTimeAndWhenPausedOrQuitting) {
+  BuildScene([](SaveManagerPrefs& s) { s.autoSaveInterval = 0; });  // held at the editor's 10 s minimum
+  Step();
+  EXPECT_TRUE(log().Contains("[SaveManagerPrefs] Auto-save aktif setiap 10 detik."));
+  RunFor(9.9);
+  EXPECT_EQ(log().Count(kSaved), 0);
+  money->SetMoney(5000);
+  RunFor(0.2);
+  EXPECT_EQ(log().Count(kSaved), 1);
+  EXPECT_TRUE(log().Contains("[SaveManagerPrefs] Auto-save selesai."));
+  EXPECT_EQ(SecurePrefs::GetInt("uang_pemain"), 5000);
+
+  // Game time stopped: no periodic save.
+  rt().time().timeScale = 0;
+  StepFrames(20, 1.0);
+  EXPECT_EQ(log().Count(kSaved), 1);
+  rt().SetApplicationPaused(true);
+  EXPECT_EQ(log().Count(kSaved), 2);
+  rt().SetApplicationPaused(false);
+  EXPECT_EQ(log().Count(kSaved), 2);
+  rt().Quit();
+  EXPECT_EQ(log().Count(kSaved), 3);
+}
+
+TEST_F(SaveManagerPrefsTest, WithoutAutoSaveItSavesOnlyOnRequestPauseAndExit) {
+  BuildScene([](SaveManagerPrefs& s) { s.autoSaveAktif = false; });
+  RunFor(130);
+  EXPECT_EQ(log().Count(kSaved), 0);
+  EXPECT_FALSE(log().ContainsPart("Auto-save aktif"));
+  rt().SetApplicationPaused(true);
+  EXPECT_EQ(log().Count(kSaved), 1);
+}
+
+TEST_F(SaveManagerPrefsTest, ASaveBeforeTheFirstFrameKeepsTheStoredItemsAndMoney) {
+  SecurePrefs::SetInt("uang_pemain", 42000);
+  SecurePrefs::SetInt("Inv_bibit_sawit", 6);
+  BuildScene();
+  // Paused at once, before any component had its first frame.
+  rt().SetApplicationPaused(true);
+  EXPECT_EQ(log().Count(kSaved), 1);
+  RestartAfterCrash();
+  EXPECT_EQ(SecurePrefs::GetInt("uang_pemain"), 42000);
+  EXPECT_EQ(SecurePrefs::GetInt("Inv_bibit_sawit"), 6);
+}
+
+TEST_F(SaveManagerPrefsTest, LoadReadsTheItemCountsAndTheMoneyBack) {
+  BuildScene();
+  Step();
+  SecurePrefs::SetInt("uang_pemain", 77000);
+  SecurePrefs::SetInt("Inv_bibit_sawit", 2);
+  saver->Load();
+  EXPECT_EQ(money->GetMoney(), 77000);
+  EXPECT_EQ(inventory->AmbilJumlah("bibit_sawit"), 2);
+  EXPECT_TRUE(log().Contains("[SaveManagerPrefs] Semua data berhasil dimuat."));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/physics.h"
 #include "game/content/game_setup.h"
+#include "game/plantation/fallen_fruit_saveable.h"
 #include "palm_test_support.h"
 
 namespace {
@@ -34,10 +36,38 @@ TEST_F(PalmContentTest, ThePalmTemplateWiresItsModelsLabelAndMarker) {
   EXPECT_GT(palm.waterIconObject->transform().position().y, 0.5f);
 }
 
-TEST_F(PalmContentTest, ALooseBunchCarriesTheFruitTag) {
-  GameObject* bunch = Instantiate(palmgrove::FallenFruitTemplate(), {1, 2, 3});
+TEST_F(PalmContentTest, TheSpearFindsAGrownPalmThroughItsTrunkButNotASeedling) {
+  PalmTreeGrowth& palm = MakePalm({}, {4, 0, 0});
+  Step();
+  palm.StartGrowing();
+  palm.StopGrowing();  // left as a seedling, so that it can be grown at once below
+  const auto trunkAhead = [](RaycastHit& hit) { return Physics::Raycast({0, 1, 0}, Vector3::right(), hit, 10); };
+  RaycastHit hit;
+  EXPECT_FALSE(trunkAhead(hit));  // only the seedling shows; the trunk is still hidden in the ground
+
+  GrowAtOnce(palm);
+  ASSERT_TRUE(trunkAhead(hit));
+  EXPECT_EQ(hit.collider->gameObject().tag(), "pohon_sawit");
+  EXPECT_EQ(hit.collider->GetComponentInParent<PalmTreeGrowth>(), &palm);
+  EXPECT_NEAR(hit.point.x, 4 - 0.225f, 0.01f);  // the trunk's surface
+}
+
+TEST_F(PalmContentTest, ALooseBunchIsAPhysicalFruitThatLandsOnTheFarmsGround) {
+  LayFarmGround();
+  GameObject* bunch = Instantiate(palmgrove::FallenFruitTemplate(), {-6, 2, -6});
+  bunch->transform().SetLocalScale({2, 2, 2});  // a ripe fruit's size
   EXPECT_EQ(bunch->tag(), "buah");
-  EXPECT_NE(bunch->GetComponent<MeshRenderer>(), nullptr);
+  EXPECT_NE(bunch->GetComponent<palmgrove::FallenFruitSaveable>(), nullptr);
+  const auto* mesh = bunch->GetComponent<MeshRenderer>();
+  const auto* collider = bunch->GetComponent<Collider>();
+  ASSERT_TRUE(mesh && collider && bunch->GetComponent<Rigidbody>());
+  EXPECT_FALSE(collider->isTrigger);
+  // The collider is as big as the mesh, so the bunch lies on the ground where it shows.
+  const Vector3 shown = Vector3::Scale(mesh->size, bunch->transform().lossyScale());
+  EXPECT_NEAR(Vector3::Distance(collider->bounds().size(), shown), 0, 1e-4f);
+
+  RunFor(3);
+  ExpectRestingOnGround(*bunch);
 }
 
 TEST_F(PalmContentTest, TheFarmsDemoPalmRunsFromSeedlingToRipe) {

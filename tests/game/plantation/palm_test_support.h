@@ -8,6 +8,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/math/random.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "game/content/farm_scene.h"
 #include "game/content/palm_templates.h"
 #include "game/plantation/palm_tree_growth.h"
 #include "game/plantation/palm_tree_saveable.h"
@@ -58,6 +61,20 @@ class PalmTest : public testing_support::RuntimeTest {
 
   // The loose bunches in the scene.
   static std::vector<GameObject*> Bunches() { return GameObject::FindGameObjectsWithTag("buah"); }
+
+  // The farm's own field (with its few props near the start), so that loose bunches land as
+  // they do in the game. Palms that drop bunches on it stand well away from the props.
+  static void LayFarmGround() { palmgrove::BuildFarmGround(); }
+  static constexpr Vector3 kClearOfProps{-6, 0, -6};
+
+  // At rest with the bottom of its collider on the ground (at height 0).
+  static void ExpectRestingOnGround(const GameObject& bunch) {
+    const auto* collider = bunch.GetComponent<Collider>();
+    const auto* body = bunch.GetComponent<Rigidbody>();
+    ASSERT_TRUE(collider && body);
+    EXPECT_NEAR(collider->bounds().min().y, 0, 0.02f) << bunch.name;
+    EXPECT_LT(body->velocity().magnitude(), 0.05f);
+  }
 
   // Keeps only the first `count` fruit objects of the crown.
   static std::function<void(PalmTreeGrowth&)> WithFruitSlots(int count) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 #include "palm_test_support.h"
@@ -145,6 +146,26 @@ TEST_F(PalmTreeGrowthTest, TrunkAndCrownRiseOnAnEasedCurveAndEndExactly) {
   EXPECT_EQ(palm.GetRemainingTimeMinutes(), 0.0f);
   EXPECT_EQ(log().Count("[PalmTreeGrowth] === PERTUMBUHAN UTAMA SELESAI ==="), 1);
   EXPECT_FALSE(palm.activeFruits.empty());  // the first fruit set grows now
+}
+
+TEST_F(PalmTreeGrowthTest, TheRisingTrunkTakesFewSmallStepsThatStayOnTheCurve) {
+  PalmTreeGrowth& palm = MakeStartedPalm([](PalmTreeGrowth& g) { g.useSeedlingPhase = false; });
+  palm.StartGrowing();
+  RunFor(100);
+  int moves = 0;
+  float last = RootY(palm);
+  float worst = 0;
+  for (int frame = 0; frame < 600; ++frame) {
+    Step();
+    const float eased = -1.12f + 3.82f * (1 - std::pow(1 - palm.GetTrunkProgress(), 2.0f));
+    worst = std::max(worst, std::fabs(RootY(palm) - eased));
+    if (RootY(palm) != last) ++moves;
+    last = RootY(palm);
+  }
+  // A rise of about 0.23 mm a frame: the collider moves every ninth frame or so, not every frame.
+  EXPECT_LT(worst, 0.0021f);
+  EXPECT_GT(moves, 40);
+  EXPECT_LT(moves, 100);
 }
 
 TEST_F(PalmTreeGrowthTest, ALongFrameEndsTheGrowthExactlyAtItsEndPose) {
@@ -372,9 +393,11 @@ TEST_F(PalmTreeGrowthTest, AHarvestLeavesOneBunchPerFruitAtItsPlaceAndSizeThenTh
   GrowRipe(palm);
   ASSERT_EQ(palm.GetActiveFruitCount(), 4);
   std::vector<Vector3> places, sizes;
+  std::vector<Quaternion> turns;
   for (const auto& fruit : palm.activeFruits) {
     places.push_back(fruit->transform().position());
     sizes.push_back(fruit->transform().lossyScale());
+    turns.push_back(fruit->transform().rotation());
   }
   const std::vector<Ref<GameObject>> harvestedFruits = palm.activeFruits;
 
@@ -384,7 +407,11 @@ TEST_F(PalmTreeGrowthTest, AHarvestLeavesOneBunchPerFruitAtItsPlaceAndSizeThenTh
   for (std::size_t i = 0; i < bunches.size(); ++i) {
     EXPECT_EQ(bunches[i]->transform().parent(), nullptr);
     EXPECT_NEAR(Vector3::Distance(bunches[i]->transform().position(), places[i]), 0, 1e-4f);
+    EXPECT_LT(Quaternion::Angle(bunches[i]->transform().rotation(), turns[i]), 0.01f);
     EXPECT_EQ(bunches[i]->transform().localScale(), sizes[i]);
+    ASSERT_NE(bunches[i]->GetComponent<Collider>(), nullptr);
+    EXPECT_TRUE(bunches[i]->GetComponent<Collider>()->isActiveAndEnabled());
+    EXPECT_NE(bunches[i]->GetComponent<Rigidbody>(), nullptr);
   }
   for (const auto& fruit : harvestedFruits) EXPECT_FALSE(Shown(fruit));
   EXPECT_FALSE(Shown(palm.harvestUIParent));
@@ -407,6 +434,63 @@ TEST_F(PalmTreeGrowthTest, AHarvestLeavesOneBunchPerFruitAtItsPlaceAndSizeThenTh
   EXPECT_EQ(palm.GetActiveFruitCount(), 4);
   EXPECT_TRUE(palm.IsFruitSetGrowing());
   EXPECT_EQ(log().Count("[PalmTreeGrowth] Buah mulai tumbuh kembali!"), 1);
+}
+
+TEST_F(PalmTreeGrowthTest, AFullCrownDropsItsBunchesToTheFootOfTheTreeWhereTheyRest) {
+  LayFarmGround();
+  PalmTreeGrowth& palm = MakePalm(
+      [](PalmTreeGrowth& g) {
+        g.fruitCountPreset = static_cast<FruitCountPreset>(9);  // keeps the counts below
+        g.minFruitCount = g.maxFruitCount = palmgrove::kPalmFruitSlots;
+      },
+      kClearOfProps);
+  Step();
+  GrowRipe(palm);
+  ASSERT_EQ(palm.GetActiveFruitCount(), palmgrove::kPalmFruitSlots);
+  std::vector<Vector3> places;
+  for (const auto& fruit : palm.activeFruits) places.push_back(fruit->transform().position());
+
+  EXPECT_EQ(palm.HarvestFruits(), palmgrove::kPalmFruitSlots);
+  const std::vector<GameObject*> bunches = Bunches();
+  ASSERT_EQ(bunches.size(), places.size());
+  RunFor(0.5);
+  for (std::size_t i = 0; i < bunches.size(); ++i) {
+    EXPECT_LT(bunches[i]->transform().position().y, places[i].y - 1) << "still in the crown: " << i;
+  }
+  RunFor(4);
+  // A full crown lands in a heap at the foot of the tree: each bunch lies still on the ground
+  // or on a bunch lying there, none inside the trunk and none flung across the field.
+  const Vector3 base = palm.transform().position();
+  for (std::size_t i = 0; i < bunches.size(); ++i) {
+    const float bottom = bunches[i]->GetComponent<Collider>()->bounds().min().y;
+    EXPECT_GT(bottom, -0.02f) << i;
+    EXPECT_LT(bottom, 0.5f) << i;
+    EXPECT_LT(bunches[i]->GetComponent<Rigidbody>()->velocity().magnitude(), 0.05f) << i;
+    Vector3 fromAxis = bunches[i]->transform().position() - base;
+    fromAxis.y = 0;
+    EXPECT_GT(fromAxis.magnitude(), 0.3f) << i;
+    EXPECT_LT(fromAxis.magnitude(), 2.5f) << i;
+  }
+}
+
+TEST_F(PalmTreeGrowthTest, AHarvestSwitchesOnTheColliderOfABunchTemplateThatKeepsItOff) {
+  LayFarmGround();
+  const Template idle{"IdleBunch", [](GameObject& root) {
+                        root.SetTag("buah");
+                        root.AddComponent<BoxCollider>([](BoxCollider& c) {
+                          c.size = {0.2f, 0.25f, 0.2f};
+                          c.SetEnabled(false);
+                        });
+                        root.AddComponent<Rigidbody>();
+                      }};
+  PalmTreeGrowth& palm = MakePalm([&](PalmTreeGrowth& g) { g.fallenFruitPrefab = idle; }, kClearOfProps);
+  Step();
+  GrowRipe(palm);
+  const int fruits = palm.HarvestFruits();
+  ASSERT_GT(fruits, 0);
+  ASSERT_EQ(static_cast<int>(Bunches().size()), fruits);
+  RunFor(4);
+  for (GameObject* bunch : Bunches()) ExpectRestingOnGround(*bunch);
 }
 
 TEST_F(PalmTreeGrowthTest, ABunchFromAnInvisibleFruitTakesTheEndScaleAndTheTakenSetNeverRipens) {

@@ -1,0 +1,13 @@
+#include "engine/core/game_object.h"
+#include "game/content/farm_scene.h"
+#include "game/content/pointer_release.h"
+
+namespace palmgrove {
+
+void BuildFarmPointerRelease() {
+  CreateGameObject("PointerRelease")->AddComponent<PointerRelease>([](PointerRelease& p) {
+    p.panelNames = {"TokoPanel"};
+  });
+}
+
+}  // namespace palmgrove

@@ -1,0 +1,47 @@
+#include "game/content/pointer_release.h"
+
+#include <algorithm>
+
+#include "engine/core/runtime.h"
+#include "engine/input/input_system.h"
+#include "game/player/first_person_controller.h"
+
+namespace palmgrove {
+
+namespace {
+// Panels start hidden, so the scene-wide search by name (active objects only) cannot find them.
+GameObject* FindIncludingInactive(const std::string& name) {
+  for (GameObject* root : Runtime::Current().scene().RootObjects()) {
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+      GameObject* go = stack.back();
+      stack.pop_back();
+      if (go->name == name) return go;
+      for (Transform* child : go->transform().children()) stack.push_back(&child->gameObject());
+    }
+  }
+  return nullptr;
+}
+}  // namespace
+
+void PointerRelease::Start() {
+  for (const std::string& name : panelNames) {
+    if (GameObject* panel = FindIncludingInactive(name)) panels_.emplace_back(panel);
+  }
+}
+
+void PointerRelease::Update() {
+  FirstPersonController* player = FirstPersonController::Instance();
+  if (!player || player->controllerMode != FirstPersonController::ControllerMode::PC) return;
+  const bool panelOpen =
+      std::any_of(panels_.begin(), panels_.end(), [](const Ref<GameObject>& p) { return p && p->activeInHierarchy(); });
+  const bool want = panelOpen || Input::GetKey(holdKey);
+  if (want == freed_) return;
+  freed_ = want;
+  player->SetControlEnabled(!want);
+  InputSystem& input = Input::System();
+  input.cursorLocked = !want && player->enableCursorLock;
+  input.cursorVisible = want || !player->enableCursorLock;
+}
+
+}  // namespace palmgrove
