@@ -23,8 +23,9 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
 std::int32_t PalmFruitSellZone::TotalFor(std::int64_t count, std::int64_t price) {
   if (count < 0 || price < 0) return 0;
   constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
-  // Both factors come from 32-bit values, so their product fits in 64 bits.
-  return static_cast<std::int32_t>(std::min(count * price, kMax));
+  // Tested by division first, so no product can overflow whatever the factors.
+  if (count != 0 && price > kMax / count) return static_cast<std::int32_t>(kMax);
+  return static_cast<std::int32_t>(count * price);
 }
 
 void PalmFruitSellZone::Awake() {

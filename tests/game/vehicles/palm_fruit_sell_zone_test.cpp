@@ -173,8 +173,10 @@ TEST_F(PalmFruitSellZoneTest, TheTotalIsComputedInSixtyFourBitsAndSaturates) {
     std::int32_t total;
   };
   const Case cases[] = {
-      {12, 25000, 300000},        {0, 25000, 0},      {-1, 25000, 0}, {5, -1, 0}, {85900, 25000, kMax},
-      {85899, 25000, 2147475000}, {kMax, kMax, kMax},
+      {12, 25000, 300000},  {0, 25000, 0},
+      {-1, 25000, 0},       {5, -1, 0},
+      {85900, 25000, kMax}, {85899, 25000, 2147475000},
+      {kMax, kMax, kMax},   {std::numeric_limits<std::int64_t>::max(), 2, kMax},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PalmFruitSellZone::TotalFor(c.count, c.price), c.total) << c.count << " x " << c.price;
