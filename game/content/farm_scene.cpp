@@ -10,6 +10,7 @@ void BuildFarmScene() {
   BuildFarmPlayer();
   BuildFarmPlantation();
   BuildFarmFields();
+  BuildFarmVehicles();
   BuildFarmPointerRelease();
 }
 

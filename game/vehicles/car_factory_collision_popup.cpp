@@ -1,0 +1,48 @@
+#include "game/vehicles/car_factory_collision_popup.h"
+
+#include "game/vehicles/car_entry_system.h"
+
+namespace palmgrove {
+
+void CarFactoryCollisionPopup::Awake() {
+  if (!carEntrySystem) carEntrySystem = GetComponent<CarEntrySystem>();
+  // The wheel-physics car controller is taken from the same object here once it exists.
+  if (GameObject* popup = popupUI.get(); popup && popup->activeSelf()) popup->SetActive(false);
+}
+
+void CarFactoryCollisionPopup::OnCollisionEnter(const Collision& collision) { OnHit(collision.gameObject); }
+void CarFactoryCollisionPopup::OnTriggerEnter(Collider& other) { OnHit(&other.gameObject()); }
+void CarFactoryCollisionPopup::OnCollisionExit(const Collision& collision) { OnLeave(collision.gameObject); }
+void CarFactoryCollisionPopup::OnTriggerExit(Collider& other) { OnLeave(&other.gameObject()); }
+
+// Driven means: the wheel-physics controller is there and enabled, the player sits inside (when
+// required and an entry system exists) and the car moves at least minimumImpactSpeed. Only that
+// controller counts, so a vehicle without it is never driven here.
+bool CarFactoryCollisionPopup::IsBeingDriven() const { return false; }
+
+void CarFactoryCollisionPopup::OnHit(const GameObject* other) {
+  if (hasTriggered && triggerOnlyOnceUntilReset) return;
+  if (!other || !other->CompareTag(targetTag) || !IsBeingDriven()) return;
+  hasTriggered = true;
+  onFactoryCollision.Invoke();
+  if (GameObject* popup = popupUI.get(); popup && setPopupActiveOnHit) popup->SetActive(true);
+  onPopupShown.Invoke();
+}
+
+void CarFactoryCollisionPopup::OnLeave(const GameObject* other) {
+  if (!other || !other->CompareTag(targetTag) || triggerOnlyOnceUntilReset) return;
+  hasTriggered = false;
+}
+
+void CarFactoryCollisionPopup::ShowPopup() {
+  GameObject* popup = popupUI.get();
+  if (!popup) return;
+  popup->SetActive(true);
+  onPopupShown.Invoke();
+}
+
+void CarFactoryCollisionPopup::HidePopup() {
+  if (GameObject* popup = popupUI.get()) popup->SetActive(false);
+}
+
+}  // namespace palmgrove

@@ -1,0 +1,53 @@
+#pragma once
+// A popup for the wheel-physics car: when that car, driven by the player, touches the factory
+// (an object tagged "scene_pabrik") fast enough, the popup object shows and the scene's wired
+// events run. A vehicle without the wheel-physics controller never shows it, so until that car
+// exists the popup answers only to the scene's own calls (ShowPopup, HidePopup, ResetTriggerState).
+
+#include <string>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
+#include "engine/events/event.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "game/engine_aliases.h"
+
+namespace palmgrove {
+
+class CarEntrySystem;
+
+class CarFactoryCollisionPopup : public Behaviour {
+ public:
+  std::string targetTag = "scene_pabrik";
+  bool requirePlayerInside = true;
+  float minimumImpactSpeed = 0.5f;  // m/s of the vehicle's rigid body
+  bool triggerOnlyOnceUntilReset = false;
+  Ref<GameObject> popupUI;
+  bool setPopupActiveOnHit = true;
+  WiredEvent<> onFactoryCollision;
+  WiredEvent<> onPopupShown;
+  Ref<CarEntrySystem> carEntrySystem;  // taken from the same object when empty
+
+  void Awake() override;
+  void OnCollisionEnter(const Collision& collision) override;
+  void OnTriggerEnter(Collider& other) override;
+  void OnCollisionExit(const Collision& collision) override;
+  void OnTriggerExit(Collider& other) override;
+
+  // For the scene's buttons and events.
+  void ShowPopup();
+  void HidePopup();
+  void ResetTriggerState() { hasTriggered = false; }
+
+  bool HasTriggered() const { return hasTriggered; }
+
+ private:
+  void OnHit(const GameObject* other);
+  void OnLeave(const GameObject* other);
+  bool IsBeingDriven() const;
+
+  bool hasTriggered = false;
+};
+
+}  // namespace palmgrove
