@@ -7,6 +7,7 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -18,6 +19,7 @@
 #include "game/content/controls.h"
 #include "game/content/farm_scene.h"
 #include "game/content/sounds.h"
+#include "game/economy/inventory_manager.h"
 #include "game/player/first_person_controller.h"
 #include "game/player/interaction_raycast.h"
 #include "game/player/player_mode_manager.h"
@@ -128,7 +130,7 @@ void EquipWateringCan(GameObject& can) {
     s.playOnAwake = false;
   });
   auto* animator = can.AddComponent<Animator>();
-  can.AddComponent<WateringTool>([&](WateringTool& w) {
+  auto* tool = can.AddComponent<WateringTool>([&](WateringTool& w) {
     w.animator = animator;
     w.sfxMenyiram = source;
     w.interactionLayer = LayerMask::Of(0);
@@ -145,6 +147,9 @@ void EquipWateringCan(GameObject& can) {
   animator->AddClipEvent("Menyiram", 0.0f, tilt(35));
   animator->AddClipEvent("Menyiram", 2.9f, tilt(0));
   animator->Play("Idle");
+  // The item store shows the can's water level as the can's count.
+  // (The scene is still being built, so the store is found by a search, not its Instance.)
+  if (auto* inventory = FindObjectOfType<InventoryManager>(true)) inventory->wateringTool = tool;
 }
 
 // A bar at the bottom left: a dark back and a fill image the vitals redraw.

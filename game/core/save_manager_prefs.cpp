@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
 #include "engine/log/log.h"
 #include "engine/text/format.h"
 #include "game/core/secure_prefs.h"
 #include "game/economy/inventory_manager.h"
 #include "game/economy/money_manager.h"
+#include "game/tools/watering_tool.h"
 
 namespace palmgrove {
 
@@ -59,6 +61,7 @@ void SaveManagerPrefs::OnApplicationQuit() { Save(); }
 void SaveManagerPrefs::CariReferensi() {
   if (!inventoryManager) inventoryManager = InventoryManager::Instance();
   if (!moneyManager) moneyManager = MoneyManager::Instance();
+  if (!wateringTool) wateringTool = FindObjectOfType<WateringTool>();
 }
 
 void SaveManagerPrefs::Save() {
@@ -67,6 +70,7 @@ void SaveManagerPrefs::Save() {
   // A money manager that has not had its first frame has not read the stored balance yet:
   // saving it then would write its empty balance over the player's money.
   if (MoneyManager* money = moneyManager.get(); money && money->started()) money->SaveMoney();
+  if (WateringTool* can = wateringTool.get()) SecurePrefs::SetFloat(WATER_PERCENT_KEY, can->GetCurrentWaterPercent());
   SecurePrefs::Save();
   if (showDebug) Log::Info("[SaveManagerPrefs] Semua data berhasil disimpan.");
 }

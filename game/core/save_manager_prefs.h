@@ -14,6 +14,7 @@ namespace palmgrove {
 
 class InventoryManager;
 class MoneyManager;
+class WateringTool;
 
 class SaveManagerPrefs : public Behaviour {
  public:
@@ -30,6 +31,7 @@ class SaveManagerPrefs : public Behaviour {
   float autoSaveInterval = 60;             // seconds of game time; also the delay of the first save
   Ref<InventoryManager> inventoryManager;  // else the live item store, looked up at every save
   Ref<MoneyManager> moneyManager;          // else the scene's money manager, likewise
+  Ref<WateringTool> wateringTool;          // else found by a scene-wide search, likewise
   bool showDebug = true;
 
   // Raised with the new count after every SaveFruitCount.

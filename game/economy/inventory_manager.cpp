@@ -4,12 +4,14 @@
 
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
+#include "engine/math/mathf.h"
 #include "engine/text/format.h"
 #include "game/core/secure_prefs.h"
 #include "game/core/sfx.h"
 #include "game/core/single_instance.h"
 #include "game/missions/mission_manager.h"
 #include "game/player/player_stats.h"
+#include "game/tools/watering_tool.h"
 
 namespace palmgrove {
 
@@ -101,9 +103,11 @@ std::int32_t InventoryManager::AmbilJumlah(std::string_view itemId) {
   return it == jumlahItem.end() ? 0 : it->second;
 }
 
-// The can's level is read live from the watering can; the game has no watering can yet, and
-// without one the level reads 0 %.
-std::int32_t InventoryManager::AmbilPersenPenyiram() const { return 0; }
+// The can's count is its live water level, rounded halves to even (50.5 gives 50).
+std::int32_t InventoryManager::AmbilPersenPenyiram() const {
+  const WateringTool* can = wateringTool.get();
+  return can ? Mathf::RoundToInt(can->GetCurrentWaterPercent()) : 0;
+}
 
 bool InventoryManager::TambahItem(std::string_view itemId, std::int32_t jumlah) {
   if (jumlah <= 0 || itemId.empty()) return false;

@@ -20,6 +20,7 @@
 namespace palmgrove {
 
 class PlayerStats;
+class WateringTool;
 
 class InventoryManager : public Behaviour {
  public:
@@ -27,7 +28,8 @@ class InventoryManager : public Behaviour {
 
   // The catalogue; its order is the display order of the inventory screen.
   std::vector<ItemAsset> daftarItem;
-  Ref<PlayerStats> playerStats;  // receives the effects of used items; else found in the scene
+  Ref<PlayerStats> playerStats;    // receives the effects of used items; else found in the scene
+  Ref<WateringTool> wateringTool;  // the can whose water percent stands as its item count
   std::string saveKeyPrefix = "Inv_";
   bool antiCheatAktif = true;  // verify the checksum when loading
   bool showDebug = true;

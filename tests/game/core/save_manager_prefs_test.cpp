@@ -6,6 +6,7 @@
 #include "game/core/secure_prefs.h"
 #include "game/economy/inventory_manager.h"
 #include "game/economy/money_manager.h"
+#include "game/tools/watering_tool.h"
 #include "support/test_runtime.h"
 
 using namespace engine;
@@ -161,6 +162,16 @@ TEST_F(SaveManagerPrefsTest, SaveWritesTheItemCountsAndTheMoneyAndFlushes) {
   EXPECT_TRUE(SecurePrefs::HasKey("Inv_Checksum"));
   EXPECT_EQ(SecurePrefs::GetInt("uang_pemain"), 61000);
   EXPECT_FALSE(SecurePrefs::HasKey("persen_air_penyiram"));  // no watering can in the scene
+}
+
+TEST_F(SaveManagerPrefsTest, SaveWritesTheLiveCansWaterLevel) {
+  BuildScene();
+  auto* can = CreateGameObject("Penyiram")->AddComponent<palmgrove::WateringTool>();
+  Step();
+  can->currentWaterPercent = 62.5f;
+  saver->Save();
+  RestartAfterCrash();
+  EXPECT_FLOAT_EQ(SecurePrefs::GetFloat("persen_air_penyiram", -1), 62.5f);
 }
 
 TEST_F(SaveManagerPrefsTest, TheSaverSavesEveryIntervalOfGameTimeAndWhenPausedOrQuitting) {

@@ -9,6 +9,7 @@
 #include "game/economy/shop_world.h"
 #include "game/missions/mission_manager.h"
 #include "game/player/player_stats.h"
+#include "game/tools/watering_tool.h"
 #include "support/test_runtime.h"
 
 using namespace engine;
@@ -388,6 +389,17 @@ TEST_F(InventoryEffectsTest, CigarettesAndStaminaItemsFillStaminaWhateverTheirRe
   EXPECT_EQ(Progress("merokok"), 2);
   EXPECT_EQ(Progress("minum"), 0);
   EXPECT_TRUE(log().Contains("[InventoryManager] Menggunakan Rokok Kretek (Daya Tahan +30)"));
+}
+
+TEST_F(InventoryManagerTest, TheCansCountIsItsLiveWaterLevelRoundedHalvesToEven) {
+  InventoryManager* inventory = Start();
+  EXPECT_EQ(inventory->AmbilJumlah("penyiram"), 0);  // no can wired
+  auto* can = CreateGameObject("Penyiram")->AddComponent<palmgrove::WateringTool>();
+  inventory->wateringTool = can;
+  for (const auto& [percent, shown] : {std::pair{50.5f, 50}, {51.5f, 52}, {73.2f, 73}, {100.0f, 100}}) {
+    can->currentWaterPercent = percent;
+    EXPECT_EQ(inventory->AmbilJumlah("penyiram"), shown) << percent;
+  }
 }
 
 TEST_F(InventoryManagerTest, ASecondStoreRemovesItselfAndTheFirstStaysLive) {
