@@ -78,6 +78,11 @@ bool ChildShapesMeet(const btCollisionShape* s0, const btCollisionShape* s1) {
   return a->world->CollidersMeet(*a, *b) && a->world->PairIsLive(*a, *b);
 }
 
+// Pitch and roll frozen, yaw free: the body stays upright.
+bool KeptUpright(std::uint32_t locks) {
+  return (locks & kFreezeRotationX) && (locks & kFreezeRotationZ) && !(locks & kFreezeRotationY);
+}
+
 // The platform averages friction and bounciness; Bullet would multiply them.
 bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                       const btCollisionObjectWrapper* w1, int, int) {
@@ -605,8 +610,16 @@ void WorldState::RebuildBody(BodyEntry& b) {
   const std::uint32_t locks = rb.constraints();
   body.setLinearFactor(
       btVector3(locks & kFreezePositionX ? 0 : 1, locks & kFreezePositionY ? 0 : 1, locks & kFreezePositionZ ? 0 : 1));
-  body.setAngularFactor(
-      btVector3(locks & kFreezeRotationX ? 0 : 1, locks & kFreezeRotationY ? 0 : 1, locks & kFreezeRotationZ ? 0 : 1));
+  if (KeptUpright(locks)) {
+    // Zeroing the angular factor on X and Z would leave the solver free to put all of a flat
+    // contact's load on one corner, whose friction then spins the body about Y (a box sliding on
+    // the ground turned about 50 degrees in 5 s and never stopped). The body is solved whole and
+    // set upright again after every step instead (WriteBack).
+    body.setAngularFactor(btVector3(1, 1, 1));
+  } else {
+    body.setAngularFactor(btVector3(locks & kFreezeRotationX ? 0 : 1, locks & kFreezeRotationY ? 0 : 1,
+                                    locks & kFreezeRotationZ ? 0 : 1));
+  }
   body.setSleepingThresholds(kSleepLinear, kSleepAngular);
   if (rb.useGravity()) {
     body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
@@ -830,6 +843,19 @@ void WorldState::WriteBack() {
       if (locks & kFreezePositionZ) origin.setZ(b->originBeforeStep.z());
       frame.setOrigin(origin);
       if ((locks & kFreezeRotation) == kFreezeRotation) frame.setRotation(b->rotationBeforeStep);
+      if (KeptUpright(locks)) {
+        // Keep only this step's turn about the world's up axis (the twist of the change).
+        const btQuaternion change = frame.getRotation() * b->rotationBeforeStep.inverse();
+        btQuaternion twist(0, change.y(), 0, change.w());
+        if (twist.length2() > 1e-12f) {
+          twist.normalize();
+          frame.setRotation((twist * b->rotationBeforeStep).normalized());
+        } else {
+          frame.setRotation(b->rotationBeforeStep);
+        }
+        const btVector3 spin = body.getAngularVelocity();
+        body.setAngularVelocity(btVector3(0, spin.y(), 0));
+      }
       body.setWorldTransform(frame);
       body.setInterpolationWorldTransform(frame);
     }

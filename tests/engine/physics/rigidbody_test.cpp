@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "engine/core/game_object.h"
@@ -126,6 +127,41 @@ TEST_F(RigidbodyTest, LockedAxesNeitherMoveNorTurn) {
   EXPECT_GT(p.z, 1.0f);
   EXPECT_NEAR(p.y, 0.5f, 0.02f);  // Y is free: it fell
   EXPECT_NEAR(Quaternion::Angle(rb->transform().rotation(), Quaternion::identity()), 0.0f, 0.01f);
+}
+
+TEST_F(RigidbodyTest, AnUprightBodySlidesStraightStopsByFrictionAndStillTurnsAboutUp) {
+  Ground();
+  // A truck-sized box kept upright (pitch and roll frozen), sliding forward at 8 m/s.
+  Rigidbody* rb = Box({0, 0.6f, 0}, {2, 1, 4}, 1200);
+  rb->SetConstraints(kFreezeRotationX | kFreezeRotationZ);
+  RunFor(1.0);
+  rb->SetVelocity({0, 0, 8});
+  RunFor(5.0);
+  const Vector3 p = rb->transform().position();
+  EXPECT_NEAR(p.x, 0.0f, 0.05f);
+  EXPECT_NEAR(p.z, 8.0f * 8.0f / (2 * 0.6f * 9.81f), 0.3f);  // friction 0.6 stops it
+  EXPECT_LT(rb->velocity().magnitude(), 0.01f);
+  EXPECT_NEAR(Quaternion::Angle(rb->transform().rotation(), Quaternion::identity()), 0.0f, 0.5f);
+
+  // A torque about up still turns it; one about a frozen axis leaves no tilt behind.
+  rb->AddTorque({3000, 0, 3000}, ForceMode::Impulse);
+  rb->AddTorque({0, 6000, 0}, ForceMode::Impulse);
+  RunFor(0.5);
+  const Vector3 up = rb->transform().up();
+  EXPECT_NEAR(up.y, 1.0f, 1e-4f);
+  EXPECT_GT(std::fabs(rb->transform().eulerAngles().y - 180.0f), 1.0f);
+  EXPECT_GT(Quaternion::Angle(rb->transform().rotation(), Quaternion::identity()), 1.0f);
+}
+
+TEST_F(RigidbodyTest, AnUprightBodyKeepsTheTiltItWasLockedWith) {
+  Ground();
+  Rigidbody* rb = Box({0, 2, 0});
+  rb->transform().SetRotation(Quaternion::Euler(0, 30, 10));
+  rb->SetConstraints(kFreezeRotationX | kFreezeRotationZ);
+  RunFor(2.0);
+  const Vector3 e = rb->transform().eulerAngles();
+  EXPECT_NEAR(e.x, 0.0f, 0.05f) << e.x << " " << e.y << " " << e.z;
+  EXPECT_NEAR(e.z, 10.0f, 0.05f);
 }
 
 TEST_F(RigidbodyTest, KinematicBodyMovedByMovePositionPushesWhatIsInTheWay) {
