@@ -139,8 +139,9 @@ void PickupTruckController::Drive(float dt) {
 }
 
 // The truck's heading is the controller's own: the body is put back onto it every physics step,
-// turned only by the steering. Sliding on the ground, a box held upright picks up a slow spin
-// from its friction, which would otherwise curve a straight drive.
+// turned only by the steering. The arcade model sets the body's velocity every step, so its
+// wheels never roll: the body slides on the ground the whole drive, and the small turn that
+// sliding friction adds each step would otherwise curve a straight road over its length.
 void PickupTruckController::Steer(float dt) {
   if (!headingKnown) {
     heading = transform().eulerAngles().y;
