@@ -5,6 +5,7 @@
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
+#include "game/content/builders.h"
 #include "game/content/farm_scene.h"
 #include "game/content/items.h"
 #include "game/content/missions.h"
@@ -23,16 +24,6 @@ namespace palmgrove {
 namespace {
 const Color kPanelColor{0.12f, 0.14f, 0.12f, 0.94f};
 const Color kButtonColor{0.25f, 0.45f, 0.25f, 1.0f};
-
-GameObject* UiChild(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size) {
-  GameObject* go = CreateGameObject(name);
-  go->transform().SetParent(&parent.transform(), false);
-  go->AddComponent<UiRect>([&](UiRect& r) {
-    r.pivot = anchor;
-    r.Place(anchor, position, size);
-  });
-  return go;
-}
 
 Text* Label(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size, float fontSize,
             const std::string& text = {}) {

@@ -14,6 +14,7 @@
 #include "engine/text/format.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/widgets.h"
+#include "game/content/builders.h"
 #include "game/content/farm_scene.h"
 #include "game/content/palm_templates.h"
 #include "game/content/sounds.h"
@@ -49,13 +50,6 @@ float SettingGrowthMinutes() {
   const auto text = Settings::Get("farm.palmGrowthMinutes");
   if (!text || !TryParseFloat(*text, minutes) || !(minutes > 0)) return 0;
   return std::max(minutes, 0.1f);  // the palm's shortest duration
-}
-
-GameObject* Child(GameObject& parent, const std::string& name, const Vector3& localPosition = {}) {
-  GameObject* go = CreateGameObject(name);
-  go->transform().SetParent(&parent.transform(), false);
-  go->transform().SetLocalPosition(localPosition);
-  return go;
 }
 
 // The watering can finds a palm by its colliders; in the seedling phase only the seedling shows

@@ -16,6 +16,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
+#include "game/content/builders.h"
 #include "game/content/controls.h"
 #include "game/content/farm_scene.h"
 #include "game/content/sounds.h"
@@ -37,22 +38,6 @@ namespace {
 // The player's own capsule must not stop the rays cast from the camera inside it.
 constexpr int kIgnoreRaycastLayer = 2;
 constexpr float kEyeHeight = 0.7f;  // above the capsule's centre
-
-GameObject* Child(GameObject& parent, const std::string& name, const Vector3& localPosition = Vector3::zero()) {
-  GameObject* go = CreateGameObject(name);
-  go->transform().SetParent(&parent.transform(), false);
-  go->transform().SetLocalPosition(localPosition);
-  return go;
-}
-
-GameObject* UiChild(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size) {
-  GameObject* go = Child(parent, name);
-  go->AddComponent<UiRect>([&](UiRect& r) {
-    r.Place(anchor, position, size);
-    r.pivot = anchor;
-  });
-  return go;
-}
 
 Image* AddImage(GameObject& go, const Color& colour, bool filled = false) {
   return go.AddComponent<Image>([&](Image& i) {

@@ -15,6 +15,7 @@
 #include "engine/ui/on_screen_controls.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
+#include "game/content/builders.h"
 #include "game/content/farm_scene.h"
 #include "game/content/sounds.h"
 #include "game/player/first_person_controller.h"
@@ -53,20 +54,8 @@ constexpr Color kFactoryRoof{0.45f, 0.2f, 0.15f};
 constexpr Color kPanelBack{0.08f, 0.1f, 0.08f, 0.85f};
 constexpr Color kSellGreen{0.25f, 0.65f, 0.3f};
 
-GameObject* Child(Transform& parent, const std::string& name, const Vector3& localPosition) {
-  GameObject* go = CreateGameObject(name);
-  go->transform().SetParent(&parent, false);
-  go->transform().SetLocalPosition(localPosition);
-  return go;
-}
-
 void Mesh(GameObject& go, MeshShape shape, const Vector3& size, const Color& colour, const Vector3& offset = {}) {
-  go.AddComponent<MeshRenderer>([&](MeshRenderer& m) {
-    m.shape = shape;
-    m.size = size;
-    m.color = colour;
-    m.offset = offset;
-  });
+  AddMesh(go, shape, colour, size, offset);
 }
 
 // --- HUD ------------------------------------------------------------------------------------

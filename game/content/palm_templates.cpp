@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/renderers.h"
+#include "game/content/builders.h"
 #include "game/engine_aliases.h"
 #include "game/plantation/fallen_fruit_saveable.h"
 #include "game/plantation/palm_tree_growth.h"
@@ -38,22 +39,6 @@ constexpr float kTrunkWidth = 0.45f;
 constexpr float kFruitRadius = 0.46f;
 // The root starts 1.12 m down: the seedling and the water marker sit that much above it.
 constexpr float kSeedlingLift = 1.12f;
-
-GameObject* Child(GameObject& parent, const std::string& name, const Vector3& localPosition = {}) {
-  GameObject* go = CreateGameObject(name);
-  go->transform().SetParent(&parent.transform(), false);
-  go->transform().SetLocalPosition(localPosition);
-  return go;
-}
-
-MeshRenderer* AddMesh(GameObject& go, MeshShape shape, Color color, Vector3 size, Vector3 offset = {}) {
-  return go.AddComponent<MeshRenderer>([&](MeshRenderer& m) {
-    m.shape = shape;
-    m.color = color;
-    m.size = size;
-    m.offset = offset;
-  });
-}
 
 // A palm drives its whole hierarchy every frame it grows: the parts stay few.
 GameObject* BuildSeedling(GameObject& root) {

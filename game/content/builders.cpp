@@ -1,0 +1,32 @@
+#include "game/content/builders.h"
+
+#include "engine/ui/canvas.h"
+
+namespace palmgrove {
+
+GameObject* Child(Transform& parent, const std::string& name, const Vector3& localPosition) {
+  GameObject* go = CreateGameObject(name);
+  go->transform().SetParent(&parent, false);
+  go->transform().SetLocalPosition(localPosition);
+  return go;
+}
+
+GameObject* UiChild(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size) {
+  GameObject* go = Child(parent, name);
+  go->AddComponent<UiRect>([&](UiRect& r) {
+    r.Place(anchor, position, size);
+    r.pivot = anchor;
+  });
+  return go;
+}
+
+MeshRenderer* AddMesh(GameObject& go, MeshShape shape, Color color, Vector3 size, Vector3 offset) {
+  return go.AddComponent<MeshRenderer>([&](MeshRenderer& m) {
+    m.shape = shape;
+    m.color = color;
+    m.size = size;
+    m.offset = offset;
+  });
+}
+
+}  // namespace palmgrove
