@@ -57,6 +57,8 @@ void TruckBedCollector::OnDestroy() {
 }
 
 void TruckBedCollector::FollowStoredCount(int count) {
+  // A sale empties the store before it unloads the bed: remember the load for that line.
+  if (count <= 0 && loadedCount > 0) countBeforeEmptied_ = loadedCount;
   loadedCount = truck_bed::ShowCount(fruitSlots, Capacity(), count);
 }
 
@@ -93,7 +95,8 @@ void TruckBedCollector::LoadInto(int slotIndex, GameObject& bunch) {
 }
 
 void TruckBedCollector::UnloadAllFruits() {
-  const int before = loadedCount;
+  const int before = loadedCount > 0 ? loadedCount : countBeforeEmptied_;
+  countBeforeEmptied_ = 0;
   truck_bed::HideAll(fruitSlots, static_cast<int>(fruitSlots.size()));
   loadedCount = 0;
   Info(Format("[TruckBedCollector] Semua buah diturunkan ({0} buah)", before));

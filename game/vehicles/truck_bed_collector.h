@@ -52,6 +52,7 @@ class TruckBedCollector : public Behaviour {
   std::uint64_t instanceId = 0;
   bool initialized_ = false;
   Subscription countChanged_ = 0;
+  int countBeforeEmptied_ = 0;  // what the bed held when the store was emptied (a sale)
 };
 
 }  // namespace palmgrove

@@ -107,6 +107,7 @@ TEST_F(PalmFruitSellZoneTest, TheSellButtonTurnsTheLoadIntoMoneyAndEmptiesTheBed
   EXPECT_EQ(gained->text, "+Rp300.000");
   EXPECT_EQ(sales, (std::vector<std::pair<int, int>>{{12, 300000}}));
   EXPECT_TRUE(log().Contains("[PalmFruitSellZone] Jual 12 buah. Total Rp 300.000"));
+  EXPECT_TRUE(log().Contains("[TruckBedCollector] Semua buah diturunkan (12 buah)"));
   // The emptied store refreshed the panel at once.
   EXPECT_EQ(info->text, "Buah: 0\nTotal: Rp 0");
   EXPECT_FALSE(button->interactable);
