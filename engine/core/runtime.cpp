@@ -5,6 +5,7 @@
 #include "engine/files/data_dir.h"
 #include "engine/input/input_system.h"
 #include "engine/log/log.h"
+#include "engine/math/random.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/ui_system.h"
@@ -24,6 +25,8 @@ Runtime::Runtime(RuntimeOptions options)
       serial_(nextSerial++) {
   previous_ = current;
   current = this;
+  // Every run draws the same random numbers from its start, whatever ran before in the process.
+  Random::InitState(options_.randomSeed);
   // Input goes first in every frame, so that all later systems see this frame's presses.
   System<InputSystem>().SetClickHandler([](const std::string& name) { return ClickObjectByName(name); });
   System<UiSystem>();

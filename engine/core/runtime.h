@@ -32,6 +32,8 @@ class RuntimeSystem {
 struct RuntimeOptions {
   std::filesystem::path dataDir;  // empty: resolve from the environment
   bool headless = true;
+  std::uint32_t randomSeed = kDefaultRandomSeed;  // the global random source starts here
+  static constexpr std::uint32_t kDefaultRandomSeed = 0x2545F491u;
 };
 
 class Runtime {

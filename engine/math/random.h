@@ -11,7 +11,7 @@ namespace engine {
 
 class RandomSource {
  public:
-  explicit RandomSource(std::uint32_t seed = 0x2545F491u) { InitState(seed); }
+  explicit RandomSource(std::uint32_t seed = 0x2545F491u) { InitState(seed); }  // the runtime's default seed too
   void InitState(std::uint32_t seed);
   std::uint32_t NextUInt();
   // Uniform in [0, 1].
