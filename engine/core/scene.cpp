@@ -337,6 +337,16 @@ void Scene::Clear(bool includePersistent) {
   }
 }
 
+std::vector<GameObject*> Scene::FindAllByName(std::string_view name, bool includeInactive) const {
+  std::vector<GameObject*> found;
+  for (const auto& o : objects_) {
+    if (o && !o->destroyPending_ && (includeInactive || o->activeInHierarchy_) && o->name == name) {
+      found.push_back(o.get());
+    }
+  }
+  return found;
+}
+
 GameObject* Scene::FindByName(std::string_view name) const {
   for (const auto& o : objects_) {
     if (o && !o->destroyPending_ && o->activeInHierarchy_ && o->name == name) return o.get();

@@ -39,6 +39,8 @@ class Scene {
   void DontDestroyOnLoad(GameObject* object);
 
   GameObject* FindByName(std::string_view name) const;
+  // Every object of that name in creation order; inactive ones only when asked.
+  std::vector<GameObject*> FindAllByName(std::string_view name, bool includeInactive) const;
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
   template <class T>

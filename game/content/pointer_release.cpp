@@ -8,25 +8,10 @@
 
 namespace palmgrove {
 
-namespace {
-// Panels start hidden, so the scene-wide search by name (active objects only) cannot find them.
-GameObject* FindIncludingInactive(const std::string& name) {
-  for (GameObject* root : Runtime::Current().scene().RootObjects()) {
-    std::vector<GameObject*> stack{root};
-    while (!stack.empty()) {
-      GameObject* go = stack.back();
-      stack.pop_back();
-      if (go->name == name) return go;
-      for (Transform* child : go->transform().children()) stack.push_back(&child->gameObject());
-    }
-  }
-  return nullptr;
-}
-}  // namespace
-
 void PointerRelease::Start() {
   for (const std::string& name : panelNames) {
-    if (GameObject* panel = FindIncludingInactive(name)) panels_.emplace_back(panel);
+    // Panels start hidden, so the search includes inactive objects.
+    for (GameObject* panel : Runtime::Current().scene().FindAllByName(name, true)) panels_.emplace_back(panel);
   }
 }
 
