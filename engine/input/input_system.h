@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/hold_set.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_event.h"
 #include "engine/input/key_code.h"
@@ -62,9 +63,15 @@ class InputSystem : public RuntimeSystem {
   VirtualControls& controls() { return controls_; }
   const VirtualControls& controls() const { return controls_; }
 
-  // Pointer state that the game sets and the window honours.
-  bool cursorLocked = false;
-  bool cursorVisible = true;
+  // The pointer, as the window shows it: locked to the centre and hidden while the game wants
+  // it locked for mouse look and no owner holds it free (an open panel, a held key, on-screen
+  // controls); visible and free otherwise.
+  void SetCursorLockWanted(bool locked) { cursorLockWanted_ = locked; }
+  bool cursorLockWanted() const { return cursorLockWanted_; }
+  void SetPointerFree(HoldSet::Owner owner, bool free) { pointerFreeHolds_.Set(owner, free); }
+  bool PointerHeldFreeBy(HoldSet::Owner owner) const { return pointerFreeHolds_.HeldBy(owner); }
+  bool cursorLocked() const { return cursorLockWanted_ && !pointerFreeHolds_.Held(); }
+  bool cursorVisible() const { return !cursorLocked(); }
 
   // Where scripted clicks on objects go (the UI layer sets it).
   using ClickHandler = std::function<bool(const std::string& objectName)>;
@@ -90,6 +97,8 @@ class InputSystem : public RuntimeSystem {
   std::vector<InputEvent> releases_;
   VirtualControls controls_;
   ClickHandler clickHandler_;
+  HoldSet pointerFreeHolds_;
+  bool cursorLockWanted_ = false;
   std::string typed_;
   std::uint64_t frame_ = 0;
   bool anyKeyDown_ = false;

@@ -206,7 +206,7 @@ void Window::HandleEvent(const SDL_Event& e) {
     }
     case SDL_MOUSEMOTION: {
       const ImVec2 p = ToPixels(e.motion.x, e.motion.y);
-      if (!input_.cursorLocked) {
+      if (!input_.cursorLocked()) {
         input_.SetMousePosition({p.x, static_cast<float>(height_) - p.y});
         ui_.SetHover(p.x, p.y);
       }
@@ -223,7 +223,7 @@ void Window::HandleEvent(const SDL_Event& e) {
       const bool down = e.type == SDL_MOUSEBUTTONDOWN;
       // The UI takes the left button first; with the cursor locked the game has the mouse.
       if (*button == MouseButton::Left) {
-        if (down && !input_.cursorLocked && ui_.PointerDown(-1, p.x, p.y)) break;
+        if (down && !input_.cursorLocked() && ui_.PointerDown(-1, p.x, p.y)) break;
         if (!down && ui_.PointerUp(-1, p.x, p.y)) break;
       }
       input_.QueueMouseButton(*button, down);
@@ -254,11 +254,11 @@ void Window::PollEvents() {
 }
 
 void Window::ApplyPointerState() {
-  if (input_.cursorLocked != lockApplied_) {
-    lockApplied_ = input_.cursorLocked;
+  if (input_.cursorLocked() != lockApplied_) {
+    lockApplied_ = input_.cursorLocked();
     SDL_SetRelativeMouseMode(lockApplied_ ? SDL_TRUE : SDL_FALSE);
   }
-  const int visible = input_.cursorVisible && !input_.cursorLocked ? SDL_ENABLE : SDL_DISABLE;
+  const int visible = input_.cursorVisible() && !input_.cursorLocked() ? SDL_ENABLE : SDL_DISABLE;
   if (visible != visibleApplied_) {
     visibleApplied_ = visible;
     SDL_ShowCursor(visible);

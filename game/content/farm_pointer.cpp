@@ -6,7 +6,8 @@ namespace palmgrove {
 
 void BuildFarmPointerRelease() {
   CreateGameObject("PointerRelease")->AddComponent<PointerRelease>([](PointerRelease& p) {
-    p.panelNames = {"TokoPanel", "SellPanel", "SellSuccessPanel"};
+    p.panelNames = {"TokoPanel"};
+    p.autoPanelNames = {"SellPanel", "SellSuccessPanel"};
   });
 }
 

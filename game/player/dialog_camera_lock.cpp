@@ -18,13 +18,18 @@ void DialogCameraLock::OnDialogStarted() {
   FirstPersonController* controller = Controller();
   if (!controller) return;
   cachedCameraTransform = controller->GetCameraTransform();
-  controller->SetControlEnabled(false);
+  controller->SetControlEnabled(false, this);
 }
 
 void DialogCameraLock::OnDialogFinished() {
   isDialogActive = false;
   // The controller's next look step puts the camera back from its own pitch.
-  if (FirstPersonController* controller = Controller()) controller->SetControlEnabled(true);
+  if (FirstPersonController* controller = Controller()) controller->SetControlEnabled(true, this);
+}
+
+// A lock removed mid-dialog must not leave the player frozen.
+void DialogCameraLock::OnDestroy() {
+  if (FirstPersonController* controller = firstPersonController.get()) controller->SetControlEnabled(true, this);
 }
 
 void DialogCameraLock::LateUpdate() {

@@ -18,6 +18,7 @@ class DialogCameraLock : public Behaviour {
   Ref<FirstPersonController> firstPersonController;  // found in the scene when empty
 
   void LateUpdate() override;
+  void OnDestroy() override;
 
   void OnDialogStarted();
   void OnDialogFinished();

@@ -247,6 +247,7 @@ void FirstPersonController::HandleFootsteps(const MoveInput& input) {
 void FirstPersonController::SetControllerMode(ControllerMode mode) {
   controllerMode = mode;
   ApplyControllerMode();
+  ApplyCursorState();
 }
 
 void FirstPersonController::ApplyControllerMode() {
@@ -258,15 +259,16 @@ void FirstPersonController::ApplyControllerMode() {
   Input::Controls().SetKeyFeedEnabled(!mobile);
 }
 
+// On a phone the pointer (touch, or the mouse in the window) must reach the on-screen controls,
+// so only PC control locks it for mouse look.
 void FirstPersonController::ApplyCursorState() const {
-  InputSystem& input = Input::System();
-  input.cursorLocked = enableCursorLock;
-  input.cursorVisible = !enableCursorLock;
+  Input::System().SetCursorLockWanted(enableCursorLock && controllerMode == ControllerMode::PC);
 }
 
-void FirstPersonController::SetControlEnabled(bool enabled) {
-  controlsEnabled = enabled;
-  if (enabled) return;
+void FirstPersonController::SetControlEnabled(bool enabled, HoldSet::Owner owner) {
+  controlHolds.Set(owner, !enabled);
+  controlsEnabled = !controlHolds.Held();
+  if (controlsEnabled) return;
   StopFootstepAudio();
   if (PlayerStats* stats = playerStats.get()) stats->SetSprinting(false);
 }

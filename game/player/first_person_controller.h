@@ -14,6 +14,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
+#include "engine/core/hold_set.h"
 #include "engine/math/vector3.h"
 #include "engine/physics/character_controller.h"
 #include "engine/render/camera.h"
@@ -93,9 +94,12 @@ class FirstPersonController : public Behaviour {
 
   // Stores the mode and applies it: on-screen objects and the keyboard feed of the controls layer.
   void SetControllerMode(ControllerMode mode);
-  // Freezes or frees movement and look; a frozen player still falls.
-  void SetControlEnabled(bool enabled);
+  // Freezes (false) or releases (true) this owner's hold on movement and look. Control stays
+  // frozen while any owner (the well, the watering can, a dialog, an open panel) holds it, and
+  // each releases only its own hold. A frozen player still falls.
+  void SetControlEnabled(bool enabled, HoldSet::Owner owner);
   bool IsControlEnabled() const { return controlsEnabled; }
+  bool IsControlHeldBy(HoldSet::Owner owner) const { return controlHolds.HeldBy(owner); }
   void SetMovementSpeedMultiplier(float factor);
   void SetHungerSpeedPenalty(bool starving);
   void SetLookSensitivity(float value);
@@ -150,7 +154,8 @@ class FirstPersonController : public Behaviour {
   float targetVolume = 0;
   float targetPitch = 1;
   bool wasMoving = false;
-  bool controlsEnabled = true;
+  bool controlsEnabled = true;  // no owner holds control
+  HoldSet controlHolds;
   float baseWalkSpeed = 0;
   float baseSprintSpeed = 0;
   float hungerSpeedMultiplier = 1;

@@ -81,7 +81,7 @@ Routine Sumur::RefillRoutine() {
     slider->SetValue(0);
     slider->gameObject().SetActive(true);
   }
-  if (FirstPersonController* player = playerController.get()) player->SetControlEnabled(false);
+  if (FirstPersonController* player = playerController.get()) player->SetControlEnabled(false, this);
   float elapsed = 0;
   while (elapsed < refillDuration) {
     elapsed += Time::deltaTime();
@@ -118,7 +118,7 @@ void Sumur::ResetSlider() const {
 }
 
 void Sumur::FreeControls() const {
-  if (FirstPersonController* player = playerController.get()) player->SetControlEnabled(true);
+  if (FirstPersonController* player = playerController.get()) player->SetControlEnabled(true, this);
 }
 
 }  // namespace palmgrove

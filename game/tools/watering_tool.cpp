@@ -30,7 +30,7 @@ void Toast(const std::string& text) {
 
 // Where the pointer is. A locked cursor sits at the centre of the screen, as on the platform.
 Vector2 PointerPosition() {
-  if (Input::System().cursorLocked) {
+  if (Input::System().cursorLocked()) {
     return {static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f};
   }
   return Input::mousePosition();
@@ -55,6 +55,11 @@ void WateringTool::Update() {
 
 void WateringTool::OnDisable() {
   if (isSiramActive && !IsDestroyPending()) CancelMenyiram();
+}
+
+// A can destroyed mid-watering must not leave the player frozen.
+void WateringTool::OnDestroy() {
+  if (FirstPersonController* controller = playerController.get()) controller->SetControlEnabled(true, this);
 }
 
 // A tap near the well belongs to the well: one tap never both refills and waters.
@@ -132,8 +137,7 @@ Routine WateringTool::WateringRoutine() {
   if (Animator* anim = animator.get()) anim->SetTrigger(siramAnimTrigger);
   PlayWateringSound();
   if (FirstPersonController* controller = playerController.get(); controller && siramTarget) {
-    controller->StopFootstepAudio();
-    controller->SetEnabled(false);
+    controller->SetControlEnabled(false, this);
     if (showDebug) Log::Info("[WateringTool] Kamera di-lock ke target pohon");
     cameraLocked = true;
   }
@@ -173,7 +177,7 @@ void WateringTool::TurnViewTowardPalm(const PalmTreeGrowth& palm) const {
 
 void WateringTool::ReleaseView() {
   if (FirstPersonController* controller = playerController.get()) {
-    controller->SetEnabled(true);
+    controller->SetControlEnabled(true, this);
     controller->StopFootstepAudio();
   }
   if (showDebug) Log::Info("[WateringTool] Kamera di-unlock, kontrol normal kembali");

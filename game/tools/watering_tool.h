@@ -44,6 +44,7 @@ class WateringTool : public Behaviour {
   void Update() override;
   // A can put away mid-watering lets the player go.
   void OnDisable() override;
+  void OnDestroy() override;
 
   // Stops a running watering: the palm stays unwatered and no water is used.
   void CancelMenyiram();

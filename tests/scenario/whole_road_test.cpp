@@ -423,6 +423,21 @@ TEST_F(WholeRoadTest, FromSeedlingsToMoneyAtTheFactoryKeptAfterARestart) {
   EXPECT_TRUE(log_.Contains("Player naik ke mobil!"));
   EXPECT_FALSE(log_.ContainsPart("[Input] Nothing to click"));
 
+  // Out of the truck beside the sell point, and a walk away from it: the panel that opened by
+  // itself does not hold a player on foot.
+  me.TapKey(KeyCode::F);
+  ASSERT_FALSE(entry->IsPlayerInside());
+  me.Frames(5);
+  EXPECT_TRUE(runtime_->System<engine::InputSystem>().cursorLocked()) << "the mouse looks again";
+  const float yawBefore = FarmPlayer::Yaw();
+  me.TurnToward(FarmPlayer::Feet() - Flat(truck.right()) * 10.0f);
+  EXPECT_GT(std::fabs(engine::Mathf::DeltaAngle(yawBefore, FarmPlayer::Yaw())), 10.0f) << "the player can look around";
+  const Vector3 gotOut = FarmPlayer::Feet();
+  me.Hold(KeyCode::W);
+  me.Wait(2);
+  me.Release(KeyCode::W);
+  EXPECT_GT(FarmPlayer::Across(gotOut, FarmPlayer::Feet()), 5.0f) << "the player walks away from the sell point";
+
   // The next start on the same data folder: the money, one seedling left, an empty bed.
   Quit();
   StartTheGame();

@@ -33,24 +33,24 @@ class PointerReleaseTest : public testing_support::RuntimeTest {
 TEST_F(PointerReleaseTest, HoldingAltFreesThePointerAndHoldsThePlayerStill) {
   auto* player = FirstPersonController::Instance();
   ASSERT_NE(player, nullptr);
-  EXPECT_TRUE(input().cursorLocked);
+  EXPECT_TRUE(input().cursorLocked());
   input().QueueKey(KeyCode::LeftAlt, true);
   Step();
-  EXPECT_FALSE(input().cursorLocked);
-  EXPECT_TRUE(input().cursorVisible);
+  EXPECT_FALSE(input().cursorLocked());
+  EXPECT_TRUE(input().cursorVisible());
   EXPECT_FALSE(player->IsControlEnabled());
   input().QueueKey(KeyCode::LeftAlt, false);
   Step();
-  EXPECT_TRUE(input().cursorLocked);
-  EXPECT_FALSE(input().cursorVisible);
+  EXPECT_TRUE(input().cursorLocked());
+  EXPECT_FALSE(input().cursorVisible());
   EXPECT_TRUE(player->IsControlEnabled());
 }
 
 TEST_F(PointerReleaseTest, AnOpenShopKeepsThePointerFree) {
   Click("TokoButton");
-  EXPECT_FALSE(input().cursorLocked);
+  EXPECT_FALSE(input().cursorLocked());
   Click("TutupTokoButton");
-  EXPECT_TRUE(input().cursorLocked);
+  EXPECT_TRUE(input().cursorLocked());
 }
 
 }  // namespace

@@ -177,7 +177,7 @@ TEST_F(FirstPersonControllerTest, FrozenControlIgnoresInputButStillFallsAndLands
   Release(KeyCode::Space);
   StepFrames(10);
   ASSERT_GT(r.position().y, ground + 0.5f);
-  r.controller->SetControlEnabled(false);
+  r.controller->SetControlEnabled(false, this);
   Press(KeyCode::W);
   const Vector3 frozenAt = r.position();
   StepFrames(120);
@@ -185,7 +185,7 @@ TEST_F(FirstPersonControllerTest, FrozenControlIgnoresInputButStillFallsAndLands
   EXPECT_NEAR(r.position().y, ground, 0.05f);
   EXPECT_TRUE(r.controller->IsGrounded());
 
-  r.controller->SetControlEnabled(true);
+  r.controller->SetControlEnabled(true, this);
   const Vector3 freed = r.position();
   StepFrames(30);
   EXPECT_NEAR(Flat(freed, r.position()), 2.5f, 0.05f);
@@ -201,7 +201,7 @@ TEST_F(FirstPersonControllerTest, FreezingStopsTheFootstepsAtOnceAndClearsTheSpr
   EXPECT_NEAR(r.footsteps->volume, 0.7f, 0.05f);
   EXPECT_NEAR(r.footsteps->pitch, 1.3f, 0.05f);
   EXPECT_TRUE(r.stats->IsSprinting());
-  r.controller->SetControlEnabled(false);
+  r.controller->SetControlEnabled(false, this);
   EXPECT_FALSE(r.footsteps->isPlaying());
   EXPECT_FLOAT_EQ(r.footsteps->volume, 0.0f);
   EXPECT_FALSE(r.stats->IsSprinting());
@@ -344,16 +344,16 @@ TEST_F(FirstPersonControllerTest, StoredSensitivityIsClampedAndAMissingKeyKeepsT
 
 TEST_F(FirstPersonControllerTest, StartLocksAndHidesThePointerUnlessTurnedOff) {
   Build();
-  EXPECT_TRUE(rt().System<InputSystem>().cursorLocked);
-  EXPECT_FALSE(rt().System<InputSystem>().cursorVisible);
+  EXPECT_TRUE(rt().System<InputSystem>().cursorLocked());
+  EXPECT_FALSE(rt().System<InputSystem>().cursorVisible());
 }
 
 TEST_F(FirstPersonControllerTest, CursorStaysFreeAndVisibleWithoutTheLock) {
   RigOptions options;
   options.tune = [](FirstPersonController& c) { c.enableCursorLock = false; };
   Build(options);
-  EXPECT_FALSE(rt().System<InputSystem>().cursorLocked);
-  EXPECT_TRUE(rt().System<InputSystem>().cursorVisible);
+  EXPECT_FALSE(rt().System<InputSystem>().cursorLocked());
+  EXPECT_TRUE(rt().System<InputSystem>().cursorVisible());
 }
 
 TEST_F(FirstPersonControllerTest, LeavingAVehicleClearsRollAndBobButKeepsThePitch) {

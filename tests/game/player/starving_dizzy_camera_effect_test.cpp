@@ -69,7 +69,7 @@ TEST_F(StarvingDizzyCameraEffectTest, TheSwayShowsInFullWhileTheControllerPlaces
 TEST_F(StarvingDizzyCameraEffectTest, EatingFadesTheSwayOutAndLeavesTheCameraExactlyWhereItWas) {
   Build(0.5f);
   Step();
-  r.controller->SetControlEnabled(false);  // only the sway moves the camera from now on
+  r.controller->SetControlEnabled(false, this);  // only the sway moves the camera from now on
   const Vector3 pose = cam().localPosition();
   const Quaternion turn = cam().localRotation();
   RunFor(1.0);
@@ -85,7 +85,7 @@ TEST_F(StarvingDizzyCameraEffectTest, EatingFadesTheSwayOutAndLeavesTheCameraExa
 TEST_F(StarvingDizzyCameraEffectTest, DisablingTakesTheOffsetsOffAtOnceAndStopsListening) {
   Build(0.5f);
   Step();
-  r.controller->SetControlEnabled(false);
+  r.controller->SetControlEnabled(false, this);
   const Vector3 pose = cam().localPosition();
   const Quaternion turn = cam().localRotation();
   RunFor(1.0);

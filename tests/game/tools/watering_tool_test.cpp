@@ -55,7 +55,7 @@ TEST_F(WateringToolTest, ASeedlingIsWateredAfterThreeSecondsHeldStillWithTheView
   Click();
   EXPECT_TRUE(Can().IsSiramActive());
   EXPECT_EQ(Can().GetSiramTarget(), &palm);
-  EXPECT_FALSE(Player().enabled()) << "no walking or looking while pouring";
+  EXPECT_FALSE(Player().IsControlEnabled()) << "no walking or looking while pouring";
   EXPECT_TRUE(log().Contains("[WateringTool] Mulai menyiram pohon: Tree_Plot_3"));
   const Vector3 before = Player().transform().position();
   Input().QueueKey(KeyCode::W, true);
@@ -71,7 +71,7 @@ TEST_F(WateringToolTest, ASeedlingIsWateredAfterThreeSecondsHeldStillWithTheView
   EXPECT_TRUE(palm.sudahDisiram);
   EXPECT_FLOAT_EQ(Can().GetCurrentWaterPercent(), 90);
   EXPECT_FALSE(Can().IsSiramActive());
-  EXPECT_TRUE(Player().enabled());
+  EXPECT_TRUE(Player().IsControlEnabled());
   EXPECT_EQ(ToastText(), "Penyiraman selesai.");
   EXPECT_EQ(MissionProgress("mission_siram_tanaman"), 1);
   EXPECT_TRUE(log().Contains("[WateringTool] Menyiram selesai untuk pohon: Tree_Plot_3"));
@@ -161,7 +161,7 @@ TEST_F(WateringToolTest, ChangingModeCancelsTheWateringAndFreesThePlayerAtOnce) 
   RunFor(1);
   ChooseMode(1);
   EXPECT_FALSE(Can().IsSiramActive());
-  EXPECT_TRUE(Player().enabled());
+  EXPECT_TRUE(Player().IsControlEnabled());
   EXPECT_TRUE(log().Contains("[WateringTool] Proses menyiram dibatalkan."));
   RunFor(3);
   EXPECT_FALSE(palm.sudahDisiram);
@@ -182,7 +182,7 @@ TEST_F(WateringToolTest, ACanHiddenMidWateringWithoutTheModeSwitchLetsThePlayerG
   RunFor(1);
   Modes().wateringObject->SetActive(false);
   EXPECT_FALSE(Can().IsSiramActive());
-  EXPECT_TRUE(Player().enabled());
+  EXPECT_TRUE(Player().IsControlEnabled());
   RunFor(3);
   EXPECT_FALSE(palm.sudahDisiram);
 }
@@ -195,7 +195,7 @@ TEST_F(WateringToolTest, APalmGoneDuringTheWateringIsNeitherWateredNorCharged) {
   Destroy(&palm.gameObject());
   RunFor(2.5);
   EXPECT_FALSE(Can().IsSiramActive());
-  EXPECT_TRUE(Player().enabled());
+  EXPECT_TRUE(Player().IsControlEnabled());
   EXPECT_FLOAT_EQ(Can().GetCurrentWaterPercent(), 100);
   EXPECT_NE(ToastText(), "Penyiraman selesai.");
   EXPECT_EQ(MissionProgress("mission_siram_tanaman"), 0);

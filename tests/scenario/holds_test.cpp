@@ -1,0 +1,140 @@
+// Things that hold the player still, combined as a person at the keyboard meets them: the well's
+// refill, the watering can, a dialog, the shop and LeftAlt each hold the player, and letting go
+// of one never frees a player that another still holds. The player here walks the built-in farm
+// through the input layer only.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/input/key_code.h"
+#include "engine/log/log.h"
+#include "game/content/game_setup.h"
+#include "game/player/dialog_camera_lock.h"
+#include "game/player/first_person_controller.h"
+#include "game/tools/sumur.h"
+#include "scenario/farm_player.h"
+#include "support/test_runtime.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::KeyCode;
+using engine::Vector3;
+using palmgrove::FirstPersonController;
+using scenario::FarmPlayer;
+
+class HoldsTest : public ::testing::Test {
+ protected:
+  HoldsTest() {
+    runtime_ = std::make_unique<engine::Runtime>(engine::RuntimeOptions{dir_.path(), true});
+    palmgrove::StartGame(*runtime_);
+    me_ = std::make_unique<FarmPlayer>(*runtime_);
+    me_->Frames(3);
+  }
+  ~HoldsTest() override {
+    me_.reset();
+    runtime_->Quit();
+  }
+
+  static palmgrove::Sumur& Well() { return *GameObject::Find("Sumur")->GetComponent<palmgrove::Sumur>(); }
+
+  // Starts a refill at the well with the watering can in hand.
+  void StartRefill() {
+    me_->ChooseTool(4);
+    // Around the front of the truck, which stands between the start and the well.
+    const Vector3 well = Well().transform().position();
+    ASSERT_TRUE(me_->WalkTo({0, 0, 4.5f}, 0.3f));
+    ASSERT_TRUE(me_->WalkTo({well.x, 0, 4.5f}, 0.3f));
+    ASSERT_TRUE(me_->WalkTo(well, 2.2f));
+    me_->Wait(0.2);
+    me_->Click();
+    ASSERT_TRUE(Well().IsRefilling());
+  }
+
+  // Holds W for `seconds` and says how far the player got across the ground.
+  float WalkedWhileHolding(double seconds) {
+    const Vector3 from = FarmPlayer::Feet();
+    me_->Hold(KeyCode::W);
+    me_->Wait(seconds);
+    me_->Release(KeyCode::W);
+    me_->Frames();
+    return FarmPlayer::Across(from, FarmPlayer::Feet());
+  }
+
+  testing_support::TempDir dir_;
+  engine::LogCapture log_;
+  std::unique_ptr<engine::Runtime> runtime_;
+  std::unique_ptr<FarmPlayer> me_;
+};
+
+TEST_F(HoldsTest, TappingLeftAltDuringARefillDoesNotLetThePlayerWalkOff) {
+  StartRefill();
+  me_->TapKey(KeyCode::LeftAlt);
+  EXPECT_LT(WalkedWhileHolding(1), 0.01f);
+  ASSERT_TRUE(me_->WaitUntil([] { return !Well().IsRefilling(); }, 6));
+  EXPECT_GT(WalkedWhileHolding(0.5), 0.5f) << "the refill's end frees the player";
+}
+
+TEST_F(HoldsTest, OpeningAndClosingTheShopDuringARefillKeepsThePlayerAtTheWell) {
+  StartRefill();
+  me_->ClickOn("TokoButton");
+  me_->ClickOn("TutupTokoButton");
+  EXPECT_LT(WalkedWhileHolding(1), 0.01f);
+  EXPECT_TRUE(Well().IsRefilling());
+  ASSERT_TRUE(me_->WaitUntil([] { return !Well().IsRefilling(); }, 6));
+  EXPECT_GT(WalkedWhileHolding(0.5), 0.5f);
+}
+
+TEST_F(HoldsTest, TheShopDuringAWateringKeepsThePlayerStillUntilTheWateringEnds) {
+  me_->ClickOn("TokoButton");
+  me_->ClickOn("TabBibitButton");
+  me_->ClickOn("BeliBibitButton");
+  me_->ClickOn("TutupTokoButton");
+  const Vector3 plot = GameObject::Find("Plot_3")->transform().position();
+  me_->ChooseTool(2);
+  me_->AimAt(plot);
+  me_->Click();
+  ASSERT_NE(GameObject::Find("Tree_Plot_3"), nullptr);
+
+  me_->ChooseTool(4);
+  me_->WalkTo(plot, 2.5f);
+  me_->AimAt(plot + Vector3(0, 0.2f, 0));
+  me_->Click();
+  me_->Frames(2);
+  ASSERT_FALSE(FirstPersonController::Instance()->IsControlEnabled()) << "the watering holds the player";
+  me_->ClickOn("TokoButton");
+  me_->ClickOn("TutupTokoButton");
+  EXPECT_LT(WalkedWhileHolding(1), 0.01f);
+  ASSERT_TRUE(me_->WaitUntil([] { return FarmPlayer::Label("NotificationText") == "Penyiraman selesai."; }, 5));
+  EXPECT_GT(WalkedWhileHolding(0.5), 0.5f);
+}
+
+TEST_F(HoldsTest, ADialogHoldsThePlayerThroughLeftAltAndTheShopUntilItFinishes) {
+  auto* lock = engine::CreateGameObject("Dialog")->AddComponent<palmgrove::DialogCameraLock>();
+  me_->Frames();
+  lock->OnDialogStarted();
+  me_->TapKey(KeyCode::LeftAlt);
+  me_->ClickOn("TokoButton");
+  me_->ClickOn("TutupTokoButton");
+  EXPECT_LT(WalkedWhileHolding(1), 0.01f);
+  lock->OnDialogFinished();
+  EXPECT_GT(WalkedWhileHolding(0.5), 0.5f);
+}
+
+TEST_F(HoldsTest, LeftAltAndTheShopFreeThePointerEachForAsLongAsItIsHeld) {
+  engine::InputSystem& input = runtime_->System<engine::InputSystem>();
+  ASSERT_TRUE(input.cursorLocked());
+  me_->ClickOn("TokoButton");
+  me_->Hold(KeyCode::LeftAlt);
+  me_->Frames();
+  me_->Release(KeyCode::LeftAlt);
+  me_->Frames();
+  EXPECT_FALSE(input.cursorLocked()) << "the shop still frees it";
+  me_->ClickOn("TutupTokoButton");
+  EXPECT_TRUE(input.cursorLocked());
+}
+
+}  // namespace
