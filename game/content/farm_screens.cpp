@@ -134,7 +134,7 @@ Template MissionRowTemplate() {
         root.AddComponent<UiRect>([](UiRect& r) { r.Place({0, 1}, {0, 0}, {454, 66}); });
         Background(root, Color{0.2f, 0.4f, 0.8f, 1});
         Text* judul = Label(root, "Judul", {0, 1}, {8, -4}, {300, 26}, 19);
-        Text* deskripsi = Label(root, "Deskripsi", {0, 1}, {8, -30}, {300, 18}, 15);
+        Text* deskripsi = Label(root, "Deskripsi", {0, 1}, {8, -30}, {320, 18}, 15);
         Image* icon = UiChild(root, "Icon", {0, 0.5f}, {4, 0}, {40, 40})->AddComponent<Image>();
         Slider* bar = UiChild(root, "ProgressBar", {0, 0}, {10, 6}, {180, 12})->AddComponent<Slider>([](Slider& s) {
           s.interactable = false;
@@ -147,8 +147,7 @@ Template MissionRowTemplate() {
         hadiah->color = kGold;
         Text* klaimText = nullptr;
         Button* klaim = CaptionedButton(root, "KlaimButton", {1, 0}, {-8, 5}, {110, 30}, "Klaim", &klaimText);
-        GameObject* claimed =
-            &Label(root, "PanelClaimed", {1, 0}, {-40, 5}, {140, 28}, 16, "Sudah diklaim")->gameObject();
+        GameObject* claimed = &Label(root, "PanelClaimed", {1, 0}, {-40, 5}, {90, 28}, 17, "Diklaim")->gameObject();
         GameObject* check = &Label(root, "Checkmark", {1, 0}, {-8, 3}, {30, 30}, 26, "\xE2\x9C\x93")->gameObject();
         root.AddComponent<MissionItemUI>([&](MissionItemUI& m) {
           m.judulText = judul;
