@@ -61,10 +61,14 @@ void InputSystem::BeginFrame() {
   anyKeyDown_ = false;
 
   // Releases of last frame's taps, then script events that are due, then what the window queued.
+  // Script events of one time share a frame, but each later time gets a frame of its own even
+  // when slow frames let several fall due at once: a scripted player, like a person, sees what
+  // one input did (a panel opened) before the next input acts on it.
   std::vector<InputEvent> events;
   events.swap(releases_);
   const double now = runtime_.time().realtimeSinceStartup;
-  while (!script_.empty() && script_.front().time <= now + 1e-9) {
+  const double due = script_.empty() ? 0 : script_.front().time;
+  while (!script_.empty() && script_.front().time <= now + 1e-9 && script_.front().time == due) {
     TimedInputEvent t = std::move(script_.front());
     script_.pop_front();
     if (t.releaseNextFrame) releases_.push_back(ReleaseOf(t.event));

@@ -86,6 +86,25 @@ TEST_F(InputTest, ScriptsPlayEventsAtTheirTimes) {
   EXPECT_TRUE(input().scriptFinished());
 }
 
+// A slow frame (the window under a sanitizer) lets several script times fall due at once; each
+// time still gets its own frame, so a click never lands before the key that opened its panel.
+TEST_F(InputTest, ScriptTimesThatFallDueTogetherTakeAFrameEach) {
+  std::vector<TimedInputEvent> events;
+  std::string error;
+  ASSERT_TRUE(ParseInputScript("0.1 key_tap T\n0.2 key_down W\n0.2 key_down A\n0.3 key_up W\n", events, error)) << error;
+  input().AddScript(events);
+  Step(0.5);
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::T));
+  EXPECT_FALSE(Input::GetKey(KeyCode::W));
+  Step(0.5);
+  EXPECT_FALSE(Input::GetKey(KeyCode::T));
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::W)) << "one time's events share a frame";
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::A));
+  Step(0.5);
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::W));
+  EXPECT_TRUE(input().scriptFinished());
+}
+
 TEST_F(InputTest, ScriptErrorsNameTheLine) {
   std::vector<TimedInputEvent> events;
   std::string error;
