@@ -189,7 +189,7 @@ void MissionManager::LoadMissions() {
 void MissionManager::SaveMissions() {
   PlayerPrefs::SetString(SAVE_KEY, json::ToJsonText(saveData, false));
   PlayerPrefs::Save();
-  if (showDebug) Log::Info("[MissionManager] Misi tersimpan.");
+  if (showDebug) PlayerPrefs::WhenStored([] { Log::Info("[MissionManager] Misi tersimpan."); });
 }
 
 void MissionManager::ResetMission(const std::string& missionId) {
