@@ -18,6 +18,7 @@
 #include "game/core/save_manager_prefs.h"
 #include "game/economy/money_manager.h"
 #include "game/vehicles/vehicle_rig.h"
+#include "engine/prefs/player_prefs.h"
 #include "support/test_runtime.h"
 
 namespace {
@@ -211,6 +212,30 @@ TEST_F(PalmFruitSellZoneTest, AForgedStoredLoadSellsNoMoreThanTheBedHolds) {
     zone->SellFruits();
     EXPECT_EQ(money->GetMoney(), before + sells * 25000) << stored;
     EXPECT_EQ(sold, sells > 0 ? sells : -1) << stored;
+  }
+}
+
+// Whatever instant the process dies at, the store never holds both the money and the bunches,
+// which would sell again.
+TEST_F(PalmFruitSellZoneTest, ACrashAtAnyPointOfASaleNeverPaysTwice) {
+  for (int commitsBeforeDeath = 0; commitsBeforeDeath < 4; ++commitsBeforeDeath) {
+    SaveManagerPrefs::SaveFruitCount(12);
+    MakeScene();
+    TruckAt(5);
+    const int before = money->GetMoney();
+    const int commits = rt().prefs().commitCount();
+    rt().prefs().DieAfterCommitsForTesting(commitsBeforeDeath);
+    ASSERT_TRUE(ClickObjectByName("SellButton"));
+    if (commitsBeforeDeath > 0) {
+      EXPECT_EQ(rt().prefs().commitCount(), commits + 1) << "one sale, one transaction";
+    }
+    RestartAfterCrash();
+    MakeScene();
+    Step();
+    const int bunches = SaveManagerPrefs::LoadFruitCount();
+    EXPECT_EQ(money->GetMoney() + 25000 * bunches, before + 25000 * 12) << commitsBeforeDeath;
+    EXPECT_TRUE(bunches == 0 || bunches == 12) << commitsBeforeDeath;
+    RestartAfterQuit();
   }
 }
 
