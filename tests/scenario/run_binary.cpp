@@ -98,11 +98,17 @@ void RunningPalmgrove::Read(int fd) {
   changed_.notify_all();
 }
 
-bool RunningPalmgrove::WaitForOutput(std::string_view text, double seconds) {
+bool RunningPalmgrove::WaitForOutput(std::string_view text, double seconds, int times) {
+  auto count = [&] {
+    int n = 0;
+    for (auto at = output_.find(text); at != std::string::npos && n < times; at = output_.find(text, at + text.size())) {
+      ++n;
+    }
+    return n;
+  };
   std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, std::chrono::duration<double>(seconds),
-                           [&] { return output_.find(text) != std::string::npos || ended_; }) &&
-         output_.find(text) != std::string::npos;
+  changed_.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return count() >= times || ended_; });
+  return count() >= times;
 }
 
 std::string RunningPalmgrove::output() const {

@@ -36,9 +36,9 @@ class RunningPalmgrove {
 
   bool started() const { return pid_ > 0; }
   pid_t pid() const { return pid_; }
-  // Waits up to `seconds` of wall time until the output holds `text`; false if it never does
-  // (or the process ended first).
-  bool WaitForOutput(std::string_view text, double seconds);
+  // Waits up to `seconds` of wall time until the output holds `text` (`times` times); false if
+  // it never does (or the process ended first).
+  bool WaitForOutput(std::string_view text, double seconds, int times = 1);
   std::string output() const;
   void Signal(int signal);
   // Waits for the end of the process and everything it printed.
