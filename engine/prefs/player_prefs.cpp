@@ -57,7 +57,7 @@ bool PlayerPrefsStore::OpenDatabase(bool atStart) {
   }
   int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc == SQLITE_OK) {
-    sqlite3_busy_timeout(db_, kOpenWaitMs);
+    sqlite3_busy_timeout(db_, atStart ? kOpenWaitMs : kFlushWaitMs);
     rc = Exec(db_, kSchema);
     if (rc == SQLITE_OK && atStart) rc = Load();
   }
