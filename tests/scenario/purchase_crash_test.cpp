@@ -31,8 +31,8 @@ using palmgrove::SecurePrefs;
 using testing_support::RunningPalmgrove;
 using testing_support::TempDir;
 
-constexpr int kRounds = 240;
-constexpr int kChains = 8;  // data folders played side by side
+constexpr int kRounds = 200;
+constexpr int kChains = 10;  // data folders played side by side
 constexpr int kStartMoney = 100000;
 
 struct Good {
