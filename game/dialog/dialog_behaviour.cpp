@@ -237,7 +237,8 @@ void DialogBehaviour::HandleDialogGraphCurrentNode() {
         VariableConditionNodeActivated.Invoke(*condition);
         VariableConditionEvaluated.Invoke(condition->VariableName(), result);
         const char* branch = result ? "TRUE" : "FALSE";
-        engine::Log::Info("Variable condition '" + condition->VariableName() + "' evaluated to " + branch);
+        engine::Log::Info("Variable condition '" + condition->VariableName() +
+                          (result ? "' evaluated to TRUE" : "' evaluated to FALSE"));
         next = (result ? condition->TrueChildNode : condition->FalseChildNode).lock();
         if (!next && !Interrupted(mark)) {
           engine::Log::Warning(std::string("No ") + branch + " path connected for variable condition node");

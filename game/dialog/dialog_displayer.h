@@ -18,7 +18,9 @@ namespace palmgrove::Quillmoor {
 
 class DialogDisplayer : public Behaviour {
  public:
+  // "MAIN COMPONENT"
   Ref<DialogBehaviour> _dialogBehaviour;
+  // "NODE PANELS"
   Ref<SentencePanel> _dialogSentencePanel;
   Ref<AnswerPanel> _dialogAnswerPanel;
 

@@ -14,7 +14,7 @@ DialogBehaviour* DialogJsonStarter::Begin() {
     engine::Log::Error("[DialogJsonStarter] DialogBehaviour is not assigned!");
     return nullptr;
   }
-  BindFunctionList(*runner, externalFunctionBindings,
+  BindExternalFunctions(*runner, externalFunctionBindings,
                    [](const ExternalFunctionBinding* b) { return b && !b->functionName.empty(); });
   onDialogStarted.Invoke();
   return runner;

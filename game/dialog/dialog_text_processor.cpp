@@ -1,6 +1,7 @@
 #include "game/dialog/dialog_text_processor.h"
 
 #include "engine/log/log.h"
+#include "engine/text/format.h"
 #include "game/dialog/dialog_types.h"
 #include "game/dialog/dialog_variables_handler.h"
 
@@ -45,8 +46,8 @@ std::vector<DialogTextProcessor::Placeholder> DialogTextProcessor::FindPlacehold
 
 std::string DialogTextProcessor::ProcessText(const std::string& text, const DialogVariablesHandler* handler) {
   if (text.empty() || !handler) {
-    engine::Log::Warning("ProcessText called with null text or handler. Text: '" + text +
-                         "', Handler null: " + BoolText(handler == nullptr));
+    engine::Log::Warning(engine::FormatInvariant(
+        "ProcessText called with null text or handler. Text: '{0}', Handler null: {1}", text, handler == nullptr));
     return text;
   }
   std::string out;

@@ -28,7 +28,7 @@ struct FunctionBinding {
 // Registers each usable entry on the runner, in list order, with a function that raises its
 // onCalled. `usable` decides which entries count.
 template <class Binding, class Usable>
-void BindFunctionList(Quillmoor::DialogBehaviour& runner, const std::vector<std::shared_ptr<Binding>>& list,
+void BindExternalFunctions(Quillmoor::DialogBehaviour& runner, const std::vector<std::shared_ptr<Binding>>& list,
                       Usable usable) {
   for (const std::shared_ptr<Binding>& entry : list) {
     if (!usable(entry.get())) continue;

@@ -67,7 +67,7 @@ void SimpleDialogRunner::StartNow() {
     return;
   }
   ApplyInputOptions(*runner);
-  BindFunctionList(*runner, externalFunctionBindings, [](const FunctionBinding* b) {
+  BindExternalFunctions(*runner, externalFunctionBindings, [](const FunctionBinding* b) {
     return b && std::any_of(b->functionName.begin(), b->functionName.end(),
                             [](unsigned char c) { return !std::isspace(c); });
   });
