@@ -16,5 +16,6 @@ void BuildFarmPlantation();      // palm templates and the demo palm
 void BuildFarmFields();          // the planting plots, the planting services and the well
 void BuildFarmVehicles();        // the pickup truck, the road, the factory's sell point and their HUD
 void BuildFarmPointerRelease();  // frees the pointer in PC control for the HUD and panels
+void BuildFarmDialog();          // Nenek Sumi's house, the eviction negotiation and its dialog screen
 
 }  // namespace palmgrove
