@@ -69,8 +69,9 @@ float RealTime() { return engine::Time::realtimeSinceStartup(); }
 void DialogBehaviour::StartDialog(std::shared_ptr<DialogNodeGraph> graph, HandlerCallback onVariablesHandlerInitialized,
                                   HandlerCallback onDialogFinished) {
   // A dialog still running ends properly first: its finish callback runs and the pointer is
-  // given back before the new one takes it.
-  if (_isDialogStarted) EndDialog();
+  // given back before the new one takes it. (A finish callback may start a dialog of its own;
+  // that one ends too, a few times over at most.)
+  for (int i = 0; _isDialogStarted && i < 4; ++i) EndDialog();
 
   const Mark mark = ++_transitions;
   _isDialogStarted = true;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/widgets.h"
+#include "game/dialog/demo/language_dropdown.h"
+#include "game/dialog/demo/test_dialog_starter.h"
 #include "game/dialog/dialog_json_starter.h"
 #include "game/dialog/dialog_penggusuran_rumah.h"
 #include "game/dialog/simple_dialog_runner.h"
@@ -219,6 +222,28 @@ TEST_F(NegotiationTest, AnUnloadableDialogEndsWhatItStarted) {
   negotiation_->StartDialogFromAsset(nullptr, "Tes");
   EXPECT_TRUE(log().Contains("[DialogPenggusuranRumah] Dialog asset is not assigned! Caller: Tes"));
   EXPECT_EQ(started, 1) << "a missing asset is refused before the start";
+}
+
+TEST_F(StartersTest, TheDemoStarterCallsItsTestFunctionAndTheLanguageChoiceSaysThereIsNone) {
+  using palmgrove::Parlivox::Demo::Scripts::LanguageDropdown;
+  using palmgrove::Parlivox::Demo::Scripts::TestDialogStarter;
+  CreateGameObject("Kosong")->AddComponent<TestDialogStarter>();
+  CreateGameObject("TanpaGraf")->AddComponent<TestDialogStarter>([&](TestDialogStarter& s) { s._dialogBehaviour = runner_; });
+  CreateGameObject("Demo")->AddComponent<TestDialogStarter>([&](TestDialogStarter& s) {
+    s._dialogBehaviour = runner_;
+    s._dialogGraph = Graph(R"({"nodes":[{"id":"t","type":"external","functionName":"Test","childId":"s"},
+                                        {"id":"s","type":"sentence","text":"Coba"}]})");
+  });
+  auto* dropdown = CreateGameObject("Bahasa")->AddComponent<Dropdown>([](Dropdown& d) { d.options = {"English"}; });
+  CreateGameObject("Pilihan")->AddComponent<LanguageDropdown>([&](LanguageDropdown& l) { l._languageDropdown = dropdown; });
+  Step(kFrame);
+  EXPECT_TRUE(log().Contains("DialogBehaviour belum di-assign di Inspector!"));
+  EXPECT_TRUE(log().Contains("DialogNodeGraph belum di-assign di Inspector!"));
+  EXPECT_TRUE(log().Contains("External function works!"));
+  EXPECT_EQ(said_.sentences, std::vector<std::string>{"|Coba"});
+  EXPECT_EQ(dropdown->options, std::vector<std::string>{"Localization not available"});
+  EXPECT_FALSE(dropdown->interactable);
+  EXPECT_TRUE(log().Contains("Localization package is not available. Language dropdown will not function."));
 }
 
 }  // namespace
