@@ -14,6 +14,7 @@ void BuildFarmScene() {
   BuildFarmScreens();
   BuildFarmFoodBag();
   BuildFarmPointerRelease();
+  BuildFarmDialog();
 }
 
 }  // namespace palmgrove

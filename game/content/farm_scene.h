@@ -18,5 +18,6 @@ void BuildFarmVehicles();        // the pickup truck, the road, the factory's se
 void BuildFarmScreens();         // the inventory screen and the mission panel, with their HUD buttons
 void BuildFarmFoodBag();         // the food-and-drink bag, its keyboard shop and screen, the quick keys
 void BuildFarmPointerRelease();  // frees the pointer in PC control for the HUD and panels
+void BuildFarmDialog();          // Nenek Sumi's house, the eviction negotiation and its dialog screen
 
 }  // namespace palmgrove

@@ -56,6 +56,11 @@ std::shared_ptr<engine::AudioClip> Make(const std::string& role) {
   if (role == "engine") return Render(role, {{70, 70, 1.0, 0.4, false}});
   if (role == "water") return Render(role, {{0, 0, 1.0, 0.2, true}});
   if (role == "typing") return Render(role, {{1500, 1500, 0.03, 0.2, false}});
+  if (role == "dialog_typing") {
+    // Soft keys, looped while a sentence types: ticks of noise with pauses between them.
+    return Render(role, {{0, 0, 0.02, 0.25, true}, {0, 0, 0.05, 0, true}, {0, 0, 0.02, 0.2, true},
+                         {0, 0, 0.07, 0, true}, {0, 0, 0.02, 0.25, true}, {0, 0, 0.04, 0, true}});
+  }
   return Render(role, {{1000, 1000, 0.03, 0.3, false}});
 }
 }  // namespace
