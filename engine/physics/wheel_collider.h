@@ -52,8 +52,10 @@ struct WheelHit {
   Vector3 forwardDir;
   Vector3 sidewaysDir;
   float force = 0;         // N along the suspension: the wheel's load
-  float forwardSlip = 0;   // slip of the spin against the ground speed (positive when it spins faster)
-  float sidewaysSlip = 0;  // slip angle in radians (positive when sliding to the right)
+  // Slips as shares of the rolling speed (at least 0.1 m/s): the rim's speed over the ground's
+  // (positive when it spins faster) and the sideways speed (positive sliding to the right).
+  float forwardSlip = 0;
+  float sidewaysSlip = 0;
   Collider* collider = nullptr;
 };
 

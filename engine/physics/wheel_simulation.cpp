@@ -2,9 +2,10 @@
 // under motor and brake torque, and the tyre's forward and sideways forces from its slip and
 // friction curves, all given to the body as impulses at the contact.
 //
-// The tyre forces are solved against one step of the wheel's and the body's motion: a tyre
-// never pushes harder than it takes to cancel its slip within this step (shared among the
-// wheels on the ground), so a stiff tyre at walking pace settles instead of shaking, and a
+// The tyre forces are solved against one step of the wheel's and the body's motion: each tyre
+// pushes with what its curve gives at the slip left after the push (the body's share of the
+// push divided among the wheels on the ground), never more than takes the whole slip away. So a
+// stiff tyre at walking pace settles instead of shaking, a spinning wheel finds its grip, and a
 // locked wheel holds the car still.
 
 #include "engine/physics/detail/wheel_simulation.h"
@@ -26,8 +27,9 @@ namespace engine::physics_detail {
 namespace {
 
 constexpr float kMinWheelMass = 0.1f;  // kg, so that a wheel's spin stays finite
-// Forward slip divides by the ground speed; below this the slip counts as at this speed.
+// Slips are shares of the rolling speed; below this speed they count as at this speed.
 constexpr float kMinSlipSpeed = 0.1f;
+constexpr int kForceIterations = 24;
 
 // Bullet's step calls this first; the stepping runtime is the current one.
 void BeforeStep(btDynamicsWorld*, btScalar dt) {
@@ -130,13 +132,22 @@ bool SpinUnderTorques(const WheelCollider& wheel, float inertia, float dt, float
   return false;
 }
 
-// The force along `dir` that a tyre pushing with at most `grip` gives to stop `slip` (m/s)
-// within one step, against the body (inverse mass `invMass` along dir, shared among `sharing`
-// wheels) and, when it turns, the wheel (inverse inertia at the rim `wheelTerm`).
-float TyreForce(float slip, float grip, float invMass, int sharing, float wheelTerm, float dt) {
-  const float resistance = dt * (wheelTerm + invMass * static_cast<float>(sharing));
-  const float stop = resistance > 0 ? std::fabs(slip) / resistance : grip;
-  return std::copysign(std::min(grip, stop), slip);
+// The tyre's force against a slip of `slipSpeed` (m/s of the contact patch over the ground,
+// over `rollingSpeed` as the curve's slip): the one that the curve asks for at the slip this
+// force leaves after the step, where each newton takes `reach` m/s of slip away (from the body
+// and, while it turns, the wheel). Found by halving, since the curve is only piecewise smooth.
+float SolveTyreForce(float slipSpeed, float rollingSpeed, float reach, float load, const WheelFrictionCurve& curve) {
+  const float slip = std::fabs(slipSpeed);
+  const float grip = curve.stiffness * load;
+  if (slip == 0 || grip <= 0 || reach <= 0) return 0;
+  auto excess = [&](float force) { return curve.Evaluate((slip - force * reach) / rollingSpeed) * grip - force; };
+  float lo = 0;
+  float hi = slip / reach;  // this force takes all the slip away; the curve gives nothing there
+  for (int i = 0; i < kForceIterations; ++i) {
+    const float mid = 0.5f * (lo + hi);
+    (excess(mid) > 0 ? lo : hi) = mid;
+  }
+  return std::copysign(lo, slipSpeed);
 }
 
 }  // namespace
@@ -268,26 +279,24 @@ void WheelSimulation::StepCar(BodyEntry& car, const std::vector<WheelCollider*>&
       const float alongSpeed = velocity.dot(forward);
       const float sideSpeed = velocity.dot(side);
 
-      // Forward: the rim's speed against the ground's.
+      // Forward: the rim's speed against the ground's; a locked wheel takes no slip away itself.
+      const float rollingSpeed = std::max(std::fabs(alongSpeed), kMinSlipSpeed);
       const float rimSlip = omega * radius - alongSpeed;
-      const float forwardSlip = rimSlip / std::max(std::fabs(alongSpeed), kMinSlipSpeed);
-      const float forwardGrip = w.forwardFriction.Evaluate(forwardSlip) * w.forwardFriction.stiffness * load;
-      const float invMassForward = body.computeImpulseDenominator(applyAt, forward);
-      float forwardForce = TyreForce(rimSlip, forwardGrip, invMassForward, grounded,
-                                     locked ? 0.0f : radius * radius / inertia, dt);
+      const float wheelReach = radius * radius / inertia;
+      const float bodyForward = body.computeImpulseDenominator(applyAt, forward) * static_cast<float>(grounded);
+      float forwardForce = SolveTyreForce(rimSlip, rollingSpeed, dt * ((locked ? 0 : wheelReach) + bodyForward),
+                                          load, w.forwardFriction);
       if (locked && std::fabs(forwardForce) * radius > w.brakeTorque) {
         // The brake cannot hold against the ground: the wheel turns after all.
-        forwardForce = TyreForce(rimSlip, forwardGrip, invMassForward, grounded, radius * radius / inertia, dt);
+        forwardForce = SolveTyreForce(rimSlip, rollingSpeed, dt * (wheelReach + bodyForward), load, w.forwardFriction);
         omega -= forwardForce * radius / inertia * dt;
       } else if (!locked) {
         omega -= forwardForce * radius / inertia * dt;
       }
 
-      // Sideways: the slip angle against the tyre's heading.
-      const float sideSlip = std::atan2(sideSpeed, std::fabs(alongSpeed));
-      const float sideGrip = w.sidewaysFriction.Evaluate(sideSlip) * w.sidewaysFriction.stiffness * load;
-      const float invMassSide = body.computeImpulseDenominator(applyAt, side);
-      const float sideForce = -TyreForce(sideSpeed, sideGrip, invMassSide, grounded, 0.0f, dt);
+      // Sideways: the body's own sliding.
+      const float bodySide = body.computeImpulseDenominator(applyAt, side) * static_cast<float>(grounded);
+      const float sideForce = -SolveTyreForce(sideSpeed, rollingSpeed, dt * bodySide, load, w.sidewaysFriction);
 
       c.impulse = (n * load + forward * forwardForce + side * sideForce) * dt;
       c.arm = applyAt - centerOfMass;
@@ -297,8 +306,8 @@ void WheelSimulation::StepCar(BodyEntry& car, const std::vector<WheelCollider*>&
       s.hit.forwardDir = FromBt(forward);
       s.hit.sidewaysDir = FromBt(side);
       s.hit.force = load;
-      s.hit.forwardSlip = forwardSlip;
-      s.hit.sidewaysSlip = sideSlip;
+      s.hit.forwardSlip = rimSlip / rollingSpeed;
+      s.hit.sidewaysSlip = sideSpeed / rollingSpeed;
       s.hit.collider = c.hit.collider->collider;
     }
     s.angularVelocity = omega;

@@ -210,12 +210,12 @@ TEST_F(WheelColliderTest, LooseSidewaysGripLetsTheCarSlideFarther) {
     Build();
     for (WheelCollider* w : wheels) w->sidewaysFriction = grips[i];
     Settle();
-    body->SetVelocity({3, 0, 0});
-    RunFor(2.0);
+    body->SetVelocity({2, 0, 8});  // rolling ahead and sliding to the right
+    RunFor(1.0);
     slid[i] = car->transform().position().x;
     RestartAfterQuit();
   }
-  EXPECT_GT(slid[0], 0.5f);
+  EXPECT_GT(slid[0], 0.1f);
   EXPECT_GT(slid[1], slid[0] * 2) << "a tyre with its peak far out grips late";
 }
 
