@@ -8,6 +8,8 @@
 #include "engine/math/color.h"
 #include "engine/math/vector3.h"
 #include "engine/render/renderers.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets.h"
 #include "game/engine_aliases.h"
 
 namespace palmgrove {
@@ -19,6 +21,13 @@ inline GameObject* Child(GameObject& parent, const std::string& name, const Vect
 
 // A UI element whose pivot is its anchor: `position` is measured from that corner or edge.
 GameObject* UiChild(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size);
+
+// A text label filling its rectangle.
+Text* UiLabel(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
+              const std::string& text, float fontSize);
+// A button with a coloured face and its caption (the label "<name>Text").
+Button* UiTextButton(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
+                     const Color& face, const std::string& caption);
 
 MeshRenderer* AddMesh(GameObject& go, MeshShape shape, Color color, Vector3 size, Vector3 offset = {});
 
