@@ -39,8 +39,9 @@ namespace {
 using Torvane::TorvaneCarController;
 using Torvane::TorvaneLightController;
 
-// Six metres left of the truck, past the well: no spot is within reach of both vehicles.
-constexpr Vector3 kCarPosition{-11, 0.02f, 0};
+// Six and a half metres left of the truck, past the well and between the field's first two rows
+// of plots: no spot is within reach of both vehicles.
+constexpr Vector3 kCarPosition{-11.5f, 0.02f, 0};
 
 constexpr float kMass = 1200;
 constexpr Vector3 kCenterOfMass{0, 0.45f, 0.1f};
