@@ -29,7 +29,7 @@ namespace {
 constexpr float kMinWheelMass = 0.1f;  // kg, so that a wheel's spin stays finite
 // Slips are shares of the rolling speed; below this speed they count as at this speed.
 constexpr float kMinSlipSpeed = 0.1f;
-constexpr int kForceIterations = 24;
+constexpr int kForceIterations = 16;
 
 // Bullet's step calls this first; the stepping runtime is the current one.
 void BeforeStep(btDynamicsWorld*, btScalar dt) {
@@ -135,17 +135,24 @@ bool SpinUnderTorques(const WheelCollider& wheel, float inertia, float dt, float
 // The tyre's force against a slip of `slipSpeed` (m/s of the contact patch over the ground,
 // over `rollingSpeed` as the curve's slip): the one that the curve asks for at the slip this
 // force leaves after the step, where each newton takes `reach` m/s of slip away (from the body
-// and, while it turns, the wheel). Found by halving, since the curve is only piecewise smooth.
+// and, while it turns, the wheel). On the curve's rising stretch that force has a closed form;
+// beyond its peak it is found by halving.
 float SolveTyreForce(float slipSpeed, float rollingSpeed, float reach, float load, const WheelFrictionCurve& curve) {
   const float slip = std::fabs(slipSpeed);
   const float grip = curve.stiffness * load;
   if (slip == 0 || grip <= 0 || reach <= 0) return 0;
-  auto excess = [&](float force) { return curve.Evaluate((slip - force * reach) / rollingSpeed) * grip - force; };
+  auto slipAfter = [&](float force) { return (slip - force * reach) / rollingSpeed; };
+  if (curve.extremumSlip > 0) {
+    const float rise = grip * std::max(0.0f, curve.extremumValue) / (curve.extremumSlip * rollingSpeed);
+    const float force = rise * slip / (1 + rise * reach);
+    if (slipAfter(force) <= curve.extremumSlip) return std::copysign(force, slipSpeed);
+  }
+  // Past the peak: between no force and the force that leaves the peak's slip.
   float lo = 0;
-  float hi = slip / reach;  // this force takes all the slip away; the curve gives nothing there
+  float hi = std::max(0.0f, slip - std::max(0.0f, curve.extremumSlip) * rollingSpeed) / reach;
   for (int i = 0; i < kForceIterations; ++i) {
     const float mid = 0.5f * (lo + hi);
-    (excess(mid) > 0 ? lo : hi) = mid;
+    (curve.Evaluate(slipAfter(mid)) * grip > mid ? lo : hi) = mid;
   }
   return std::copysign(lo, slipSpeed);
 }
