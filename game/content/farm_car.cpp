@@ -62,7 +62,7 @@ constexpr float kLockedGrip = 0.8f;   // a skidding tyre's share of its load, br
 
 constexpr Color kPaint{0.78f, 0.16f, 0.12f};
 constexpr Color kTyre{0.12f, 0.12f, 0.12f};
-constexpr Color kGlass{0.55f, 0.75f, 0.85f};
+constexpr Color kGlass{0.55f, 0.75f, 0.85f, 0.35f};
 constexpr Color kHeadlight{1.0f, 0.97f, 0.8f};
 constexpr Color kHighBeam{0.85f, 0.92f, 1.0f};
 constexpr Color kBeamOnGround{1.0f, 0.95f, 0.7f, 0.35f};
@@ -92,14 +92,28 @@ AudioSource* Sound(Transform& car, const std::string& name, const char* role, bo
 void BuildBody(Transform& car) {
   GameObject* body = Child(car, "BodiMobil");
   AddMesh(*body, MeshShape::Box, kPaint, kBodySize, kBodyCenter);
+  // The cabin: a roof on four pillars between panes of glass, so the cockpit view looks out.
   GameObject* cabin = Child(*body, "Kabin", kCabinCenter);
-  AddMesh(*cabin, MeshShape::Box, kPaint, kCabinSize);
-  AddMesh(*Child(*cabin, "KacaDepan", {0, 0.05f, 1.01f}), MeshShape::Box, kGlass, {1.45f, 0.4f, 0.02f});
-  AddMesh(*Child(*cabin, "KacaBelakang", {0, 0.05f, -1.01f}), MeshShape::Box, kGlass, {1.45f, 0.35f, 0.02f});
-  for (const float side : {-1.0f, 1.0f}) {
-    AddMesh(*Child(*cabin, side < 0 ? "KacaKiri" : "KacaKanan", {side * 0.81f, 0.05f, 0}), MeshShape::Box, kGlass,
-            {0.02f, 0.35f, 1.6f});
+  const Vector3 half = kCabinSize * 0.5f;
+  AddMesh(*Child(*cabin, "Atap", {0, half.y - 0.025f, 0}), MeshShape::Box, kPaint, {kCabinSize.x, 0.05f, kCabinSize.z});
+  const float pillarHeight = kCabinSize.y - 0.05f;
+  for (const float x : {-1.0f, 1.0f}) {
+    for (const float z : {-1.0f, 1.0f}) {
+      AddMesh(*Child(*cabin, "Pilar", {x * (half.x - 0.03f), -0.025f, z * (half.z - 0.03f)}), MeshShape::Box, kPaint,
+              {0.06f, pillarHeight, 0.06f});
+    }
   }
+  const struct {
+    const char* name;
+    Vector3 at;
+    Vector3 size;
+  } panes[] = {
+      {"KacaDepan", {0, -0.025f, half.z - 0.02f}, {kCabinSize.x - 0.12f, pillarHeight, 0.02f}},
+      {"KacaBelakang", {0, -0.025f, -half.z + 0.02f}, {kCabinSize.x - 0.12f, pillarHeight, 0.02f}},
+      {"KacaKiri", {-half.x + 0.02f, -0.025f, 0}, {0.02f, pillarHeight, kCabinSize.z - 0.12f}},
+      {"KacaKanan", {half.x - 0.02f, -0.025f, 0}, {0.02f, pillarHeight, kCabinSize.z - 0.12f}},
+  };
+  for (const auto& pane : panes) AddMesh(*Child(*cabin, pane.name, pane.at), MeshShape::Box, kGlass, pane.size);
   // The cabin is a collider of its own above the body's.
   Child(car, "KabinCollider", kCabinCenter)->AddComponent<BoxCollider>([](BoxCollider& c) { c.size = kCabinSize; });
 }
@@ -132,7 +146,7 @@ Wheel BuildWheel(Transform& car, const std::string& name, float side, float axle
   GameObject* tyre = Child(*mesh, name + "Ban");
   tyre->transform().SetLocalEulerAngles({0, 0, 90});
   AddMesh(*tyre, MeshShape::Cylinder, kTyre, {kWheelRadius * 2, 0.22f, kWheelRadius * 2});
-  AddMesh(*Child(*tyre, name + "Velg", {0, 0.02f, 0}), MeshShape::Cylinder, kButtonFace, {0.4f, 0.2f, 0.4f});
+  AddMesh(*Child(*tyre, name + "Velg"), MeshShape::Cylinder, kButtonFace, {0.4f, 0.26f, 0.4f});
   wheel.mesh = &mesh->transform();
   return wheel;
 }
@@ -193,11 +207,11 @@ struct View {
 // Inactive until the player gets in; then its controller shows one view at a time.
 GameObject* BuildCameraViews(Transform& car) {
   const View views[] = {
-      {"KameraKokpit", {-0.4f, 1.55f, 0.1f}, {-0.4f, 1.3f, 10}},
+      {"KameraKokpit", {-0.4f, 1.5f, -0.1f}, {-0.4f, 1.2f, 10}},
       {"KameraDekat", {0, 2.6f, -6.5f}, {0, 1.0f, 1}},
       {"KameraJauh", {0, 4.5f, -12}, {0, 1.0f, 2}},
-      {"KameraSamping", {6, 1.8f, 1}, {0, 0.8f, 0}},
-      {"KameraRoda", {-1.2f, 0.55f, -2.4f}, {-1.0f, 0.4f, 6}},
+      {"KameraSamping", {-6, 1.8f, 1}, {0, 0.8f, 0}},
+      {"KameraRoda", {-1.3f, 0.6f, -0.4f}, {-0.9f, 0.3f, 4}},
   };
   GameObject* rig = Child(car, "KameraMobilSedan");
   rig->AddComponent<AudioListener>();
@@ -255,13 +269,13 @@ void BuildDashboard(Transform& car, TextMesh*& gear, TextMesh*& speed, Transform
   auto dial = [&](const char* name, const Vector3& at, const char* text) {
     return Child(car, name, at)->AddComponent<TextMesh>([&](TextMesh& t) {
       t.text = text;
-      t.characterSize = 0.03f;
+      t.characterSize = 0.012f;
       t.color = {0.4f, 1, 0.6f, 1};
     });
   };
-  gear = dial("DashboardGigi", {-0.55f, 1.2f, 0.74f}, "D");
-  speed = dial("DashboardKecepatan", {-0.3f, 1.2f, 0.74f}, "0");
-  GameObject* wheel = Child(car, "Setir", {-0.4f, 1.2f, 0.55f});
+  gear = dial("DashboardGigi", {-0.55f, 1.16f, 0.66f}, "D");
+  speed = dial("DashboardKecepatan", {-0.25f, 1.16f, 0.66f}, "0");
+  GameObject* wheel = Child(car, "Setir", {-0.4f, 1.22f, 0.45f});
   wheel->transform().SetLocalEulerAngles({70, 0, 0});
   AddMesh(*wheel, MeshShape::Cylinder, kTyre, {0.38f, 0.03f, 0.38f});
   steeringWheel = &wheel->transform();
@@ -355,15 +369,15 @@ void BuildFarmCar(GameObject& canvas, GameObject* driveControls) {
     e.playerSitPosition = seat;
     e.enterExitCarButtonObject = hud.button;
   });
-  car->AddComponent<CarFactoryCollisionPopup>([&](CarFactoryCollisionPopup& p) { p.popupUI = hud.popup; });
+  auto* factoryPopup =
+      car->AddComponent<CarFactoryCollisionPopup>([&](CarFactoryCollisionPopup& p) { p.popupUI = hud.popup; });
   Button* close = UiTextButton(*hud.popup, "TutupPopupPabrikButton", {0.5f, 0}, {0, 14}, {160, 52}, kButtonFace,
                                "Tutup");
-  close->onClick.AddPersistentListener([popup = Ref<CarFactoryCollisionPopup>(car->GetComponent<CarFactoryCollisionPopup>())] {
+  close->onClick.AddPersistentListener([popup = Ref<CarFactoryCollisionPopup>(factoryPopup)] {
     if (CarFactoryCollisionPopup* p = popup.get()) p->HidePopup();
   });
 
-  // While driving, the car's views show, its dials show, and in Mobile control the driving
-  // buttons show.
+  // While driving, the car's views and dials show, and in Mobile control the driving buttons.
   entry->OnEnterCar.AddPersistentListener(
       [views = Ref<GameObject>(views), panel = Ref<GameObject>(hud.panel), buttons = Ref<GameObject>(driveControls)] {
         if (GameObject* v = views.get()) v->SetActive(true);
@@ -372,12 +386,15 @@ void BuildFarmCar(GameObject& canvas, GameObject* driveControls) {
             FirstPersonController::CurrentControllerMode() == FirstPersonController::ControllerMode::Mobile;
         if (GameObject* b = buttons.get()) b->SetActive(mobile);
       });
-  entry->OnExitCar.AddPersistentListener(
-      [views = Ref<GameObject>(views), panel = Ref<GameObject>(hud.panel), buttons = Ref<GameObject>(driveControls)] {
-        if (GameObject* v = views.get()) v->SetActive(false);
-        if (GameObject* p = panel.get()) p->SetActive(false);
-        if (GameObject* b = buttons.get()) b->SetActive(false);
-      });
+  // Getting out puts all of that away, the factory's popup with it.
+  entry->OnExitCar.AddPersistentListener([views = Ref<GameObject>(views), panel = Ref<GameObject>(hud.panel),
+                                          buttons = Ref<GameObject>(driveControls),
+                                          popup = Ref<CarFactoryCollisionPopup>(factoryPopup)] {
+    if (GameObject* v = views.get()) v->SetActive(false);
+    if (GameObject* p = panel.get()) p->SetActive(false);
+    if (GameObject* b = buttons.get()) b->SetActive(false);
+    if (CarFactoryCollisionPopup* p = popup.get()) p->HidePopup();
+  });
 }
 
 }  // namespace palmgrove

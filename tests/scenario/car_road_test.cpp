@@ -11,6 +11,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/input/input_system.h"
 #include "engine/math/mathf.h"
 #include "engine/render/camera.h"
 #include "game/content/game_setup.h"
@@ -127,17 +128,18 @@ TEST_F(CarRoadTest, TheCarIsBoardedDrivenUpTheRoadToTheFactoryAndLeftThere) {
   EXPECT_GT(topSpeed, 25) << "near full speed on the straight";
   EXPECT_LE(topSpeed, 35.5f) << "the Pickup tuning's top speed";
   EXPECT_TRUE(FarmPlayer::Shows("PopupPabrik"));
+  EXPECT_FALSE(rt().System<engine::InputSystem>().cursorLocked()) << "free to reach its button";
   EXPECT_GT(CarAt().z, 95);
   EXPECT_LT(Controller().CurrentSpeed(), 0.5f) << "braked to a stop";
 
-  // Out beside the driver's door; the views go and the player's own camera draws again.
-  me.ClickOn("TutupPopupPabrikButton");
-  EXPECT_FALSE(FarmPlayer::Shows("PopupPabrik"));
+  // Out beside the driver's door; the views and the popup go and the player's own camera draws
+  // again.
   me.TapKey(KeyCode::F);
   ASSERT_FALSE(Entry().IsPlayerInside());
   EXPECT_TRUE(log().Contains("Player keluar dari mobil!"));
   EXPECT_FALSE(Controller().enabled());
   EXPECT_FALSE(FarmPlayer::Shows("MobilSedanHUD"));
+  EXPECT_FALSE(FarmPlayer::Shows("PopupPabrik"));
   ASSERT_NE(engine::Camera::main(), nullptr);
   EXPECT_TRUE(engine::Camera::main()->transform().IsChildOf(FarmPlayer::Body().transform()));
   EXPECT_LT(FarmPlayer::Across(FarmPlayer::Feet(), CarAt()), 3.0f) << "beside the car";

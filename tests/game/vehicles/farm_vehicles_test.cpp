@@ -144,6 +144,11 @@ TEST_F(FarmVehiclesTest, TheCarStandsParkedBesideTheTruckWithItsLightsSoundsAndV
   EXPECT_EQ(GameObject::Find("MobilSedanHUD"), nullptr);
   EXPECT_EQ(GameObject::Find("PopupPabrik"), nullptr);
   EXPECT_EQ(GameObject::Find("TombolMobilSedan"), nullptr);
+
+  car->GetComponent<CarFactoryCollisionPopup>()->ShowPopup();
+  EXPECT_NE(GameObject::Find("PopupPabrik"), nullptr);
+  ASSERT_TRUE(ClickObjectByName("TutupPopupPabrikButton"));
+  EXPECT_EQ(GameObject::Find("PopupPabrik"), nullptr) << "its button closes it";
 }
 
 TEST_F(FarmVehiclesTest, TheCarsLightsAnswerTheirKeysOnlyWhileDriving) {
