@@ -5,9 +5,8 @@
 // run on Bullet alone (its own raycast vehicle for the car) in the same loop, and "vs_bullet" is
 // the engine's time over Bullet's.
 
-#include <btBulletDynamicsCommon.h>
-
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <chrono>
 #include <filesystem>

@@ -51,7 +51,7 @@ struct WheelHit {
   Vector3 normal;
   Vector3 forwardDir;
   Vector3 sidewaysDir;
-  float force = 0;         // N along the suspension: the wheel's load
+  float force = 0;  // N along the suspension: the wheel's load
   // Slips as shares of the rolling speed (at least 0.1 m/s): the rim's speed over the ground's
   // (positive when it spins faster) and the sideways speed (positive sliding to the right).
   float forwardSlip = 0;
@@ -65,7 +65,7 @@ class WheelCollider : public Behaviour {
   float radius = 0.5f;
   float suspensionDistance = 0.3f;  // m of travel
   JointSpring suspensionSpring;
-  float mass = 20;               // kg of the wheel, for its spin
+  float mass = 20;                 // kg of the wheel, for its spin
   float wheelDampingRate = 0.25f;  // N·m per rad/s slowing the spin
   // Height of the point the forces act at, above the bottom of the wheel.
   float forceAppPointDistance = 0;

@@ -208,9 +208,8 @@ void WheelSimulation::StepCar(BodyEntry& car, const std::vector<WheelCollider*>&
   btRigidBody& body = *car.body;
   if (!body.isActive()) {
     // A car at rest sleeps with its wheels; a motor torque wakes it.
-    const bool driven = std::any_of(wheels.begin(), wheels.end(), [](const WheelCollider* w) {
-      return w->motorTorque != 0;
-    });
+    const bool driven =
+        std::any_of(wheels.begin(), wheels.end(), [](const WheelCollider* w) { return w->motorTorque != 0; });
     if (!driven) {
       for (WheelCollider* w : wheels) w->state_.angularVelocity = 0;
       return;
@@ -271,9 +270,9 @@ void WheelSimulation::StepCar(BodyEntry& car, const std::vector<WheelCollider*>&
       const float compressionSpeed = -velocityAt(c.mount).dot(c.up);
       const float compression = travelLimit - s.travel;
       const JointSpring& spring = w.suspensionSpring;
-      const float load = std::max(0.0f, sprungMass * gravity +
-                                            spring.spring * (compression - spring.targetPosition * travelLimit) +
-                                            spring.damper * compressionSpeed);
+      const float load =
+          std::max(0.0f, sprungMass * gravity + spring.spring * (compression - spring.targetPosition * travelLimit) +
+                             spring.damper * compressionSpeed);
 
       // The tyre's axes along the ground.
       btVector3 forward = c.forward - n * c.forward.dot(n);
@@ -282,7 +281,8 @@ void WheelSimulation::StepCar(BodyEntry& car, const std::vector<WheelCollider*>&
       const btVector3 side = n.cross(forward).normalized();
       const btVector3 applyAt = contactPoint + c.up * w.forceAppPointDistance;
       btVector3 velocity = velocityAt(contactPoint);
-      if (c.hit.body) velocity -= c.hit.body->getVelocityInLocalPoint(contactPoint - c.hit.body->getCenterOfMassPosition());
+      if (c.hit.body)
+        velocity -= c.hit.body->getVelocityInLocalPoint(contactPoint - c.hit.body->getCenterOfMassPosition());
       const float alongSpeed = velocity.dot(forward);
       const float sideSpeed = velocity.dot(side);
 
@@ -291,8 +291,8 @@ void WheelSimulation::StepCar(BodyEntry& car, const std::vector<WheelCollider*>&
       const float rimSlip = omega * radius - alongSpeed;
       const float wheelReach = radius * radius / inertia;
       const float bodyForward = body.computeImpulseDenominator(applyAt, forward) * static_cast<float>(grounded);
-      float forwardForce = SolveTyreForce(rimSlip, rollingSpeed, dt * ((locked ? 0 : wheelReach) + bodyForward),
-                                          load, w.forwardFriction);
+      float forwardForce = SolveTyreForce(rimSlip, rollingSpeed, dt * ((locked ? 0 : wheelReach) + bodyForward), load,
+                                          w.forwardFriction);
       if (locked && std::fabs(forwardForce) * radius > w.brakeTorque) {
         // The brake cannot hold against the ground: the wheel turns after all.
         forwardForce = SolveTyreForce(rimSlip, rollingSpeed, dt * (wheelReach + bodyForward), load, w.forwardFriction);

@@ -55,8 +55,8 @@ constexpr Vector3 kCabinCenter{0, 1.375f, -0.25f};
 constexpr float kWheelRadius = 0.36f;
 constexpr float kSuspensionTravel = 0.25f;
 constexpr float kMountHeight = kWheelRadius + kSuspensionTravel / 2;
-constexpr float kTrack = 0.78f;      // m from the middle to each wheel
-constexpr float kWheelBase = 1.3f;   // m from the middle to each axle
+constexpr float kTrack = 0.78f;       // m from the middle to each wheel
+constexpr float kWheelBase = 1.3f;    // m from the middle to each axle
 constexpr float kForceHeight = 0.2f;  // the tyres push a little above the ground, for less roll
 constexpr float kLockedGrip = 0.8f;   // a skidding tyre's share of its load, braking or spinning
 
@@ -223,7 +223,8 @@ GameObject* BuildCameraViews(Transform& car) {
     camera->AddComponent<Camera>();
     cameras.emplace_back(camera);
   }
-  rig->AddComponent<Torvane::TorvaneCameraController>([&](Torvane::TorvaneCameraController& c) { c.cameras = cameras; });
+  rig->AddComponent<Torvane::TorvaneCameraController>(
+      [&](Torvane::TorvaneCameraController& c) { c.cameras = cameras; });
   rig->SetActive(false);
   return rig;
 }
@@ -251,9 +252,9 @@ CarHud BuildHud(GameObject& canvas) {
   hud.panel->SetActive(false);
 
   // The enter/exit button for Mobile control, where the truck's stands (one shows at a time).
-  hud.button = &UiTextButton(canvas, "TombolMobilSedan", {1, 0.5f}, {-60, 190}, {180, 64}, {1, 1, 1, 0.35f},
-                             "Naik/Turun")
-                    ->gameObject();
+  hud.button =
+      &UiTextButton(canvas, "TombolMobilSedan", {1, 0.5f}, {-60, 190}, {180, 64}, {1, 1, 1, 0.35f}, "Naik/Turun")
+           ->gameObject();
   hud.button->SetActive(false);
 
   // Driven to the factory, the car has no bed to sell from: the popup says so.
@@ -371,21 +372,20 @@ void BuildFarmCar(GameObject& canvas, GameObject* driveControls) {
   });
   auto* factoryPopup =
       car->AddComponent<CarFactoryCollisionPopup>([&](CarFactoryCollisionPopup& p) { p.popupUI = hud.popup; });
-  Button* close = UiTextButton(*hud.popup, "TutupPopupPabrikButton", {0.5f, 0}, {0, 14}, {160, 52}, kButtonFace,
-                               "Tutup");
+  Button* close =
+      UiTextButton(*hud.popup, "TutupPopupPabrikButton", {0.5f, 0}, {0, 14}, {160, 52}, kButtonFace, "Tutup");
   close->onClick.AddPersistentListener([popup = Ref<CarFactoryCollisionPopup>(factoryPopup)] {
     if (CarFactoryCollisionPopup* p = popup.get()) p->HidePopup();
   });
 
   // While driving, the car's views and dials show, and in Mobile control the driving buttons.
-  entry->OnEnterCar.AddPersistentListener(
-      [views = Ref<GameObject>(views), panel = Ref<GameObject>(hud.panel), buttons = Ref<GameObject>(driveControls)] {
-        if (GameObject* v = views.get()) v->SetActive(true);
-        if (GameObject* p = panel.get()) p->SetActive(true);
-        const bool mobile =
-            FirstPersonController::CurrentControllerMode() == FirstPersonController::ControllerMode::Mobile;
-        if (GameObject* b = buttons.get()) b->SetActive(mobile);
-      });
+  entry->OnEnterCar.AddPersistentListener([views = Ref<GameObject>(views), panel = Ref<GameObject>(hud.panel),
+                                           buttons = Ref<GameObject>(driveControls)] {
+    if (GameObject* v = views.get()) v->SetActive(true);
+    if (GameObject* p = panel.get()) p->SetActive(true);
+    const bool mobile = FirstPersonController::CurrentControllerMode() == FirstPersonController::ControllerMode::Mobile;
+    if (GameObject* b = buttons.get()) b->SetActive(mobile);
+  });
   // Getting out puts all of that away, the factory's popup with it.
   entry->OnExitCar.AddPersistentListener([views = Ref<GameObject>(views), panel = Ref<GameObject>(hud.panel),
                                           buttons = Ref<GameObject>(driveControls),

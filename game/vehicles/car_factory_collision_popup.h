@@ -31,7 +31,7 @@ class CarFactoryCollisionPopup : public Behaviour {
   WiredEvent<> onFactoryCollision;
   WiredEvent<> onPopupShown;
   Ref<Torvane::TorvaneCarController> torvaneCarController;  // taken from the same object when empty
-  Ref<CarEntrySystem> carEntrySystem;                        // taken from the same object when empty
+  Ref<CarEntrySystem> carEntrySystem;                       // taken from the same object when empty
 
   void Awake() override;
   void OnCollisionEnter(const Collision& collision) override;

@@ -23,7 +23,8 @@ void TorvaneCameraController::SetCameraView(CameraViews view) {
   if (cameras.empty()) return;
   currentCameraView = view;
   for (std::size_t i = 0; i < cameras.size(); ++i) {
-    if (GameObject* camera = cameras[i].get()) camera->SetActive(static_cast<std::int32_t>(i) == static_cast<std::int32_t>(view));
+    if (GameObject* camera = cameras[i].get())
+      camera->SetActive(static_cast<std::int32_t>(i) == static_cast<std::int32_t>(view));
   }
 }
 

@@ -16,8 +16,8 @@ namespace palmgrove::Torvane {
 
 namespace {
 constexpr float kAxisDeadZone = 0.1f;
-constexpr float kGaugeRate = 15;            // per second toward the throttle
-constexpr float kSteerFadeStart = 20;       // km/h where the steering begins to fade
+constexpr float kGaugeRate = 15;       // per second toward the throttle
+constexpr float kSteerFadeStart = 20;  // km/h where the steering begins to fade
 constexpr float kMsToKmh = 3.6f;
 constexpr float kBrakingThreshold = 0.01f;  // brake value that counts as braking for its sound
 constexpr std::size_t kFrontLeft = 0, kFrontRight = 1, kRearLeft = 2, kRearRight = 3;
@@ -46,10 +46,12 @@ void TorvaneCarController::Awake() {
   wheels = {frontLeftWheelCollider, frontRightWheelCollider, rearLeftWheelCollider, rearRightWheelCollider};
 
   if (!torvaneLightController) {
-    Log::Warning("TorvaneLightController reference is missing. Ignore or attach one if you want to have light controls.");
+    Log::Warning(
+        "TorvaneLightController reference is missing. Ignore or attach one if you want to have light controls.");
   }
   if (!torvaneSoundController) {
-    Log::Warning("TorvaneSoundController reference is missing. Ignore or attach one if you want to have engine sounds.");
+    Log::Warning(
+        "TorvaneSoundController reference is missing. Ignore or attach one if you want to have engine sounds.");
   }
   if (!torvaneWheelFrictionController) {
     Log::Warning(
@@ -359,8 +361,7 @@ void TorvaneCarController::Steer(float dt) {
   const float fade = maxForwardSpeed <= kSteerFadeStart
                          ? 0.0f
                          : Mathf::Clamp01((currentSpeed - kSteerFadeStart) / (maxForwardSpeed - kSteerFadeStart));
-  currentSteerAngle =
-      Mathf::Lerp(currentSteerAngle, targetSteerAngle * (1 - fade), Mathf::Clamp01(dt * steeringSpeed));
+  currentSteerAngle = Mathf::Lerp(currentSteerAngle, targetSteerAngle * (1 - fade), Mathf::Clamp01(dt * steeringSpeed));
   for (const std::size_t i : {kFrontLeft, kFrontRight}) {
     if (WheelCollider* w = wheels[i].get()) w->steerAngle = currentSteerAngle;
   }
@@ -387,14 +388,12 @@ void TorvaneCarController::TurnSteeringWheel() {
   const WheelCollider* frontLeft = wheels[kFrontLeft].get();
   if (!wheel || !frontLeft || maxSteerAngle == 0) return;
   const float steer = Mathf::Clamp(frontLeft->steerAngle, -maxSteerAngle, maxSteerAngle);
-  wheel->SetLocalEulerAngles(
-      {wheel->localEulerAngles().x, 0, -maxSteeringWheelRotation * steer / maxSteerAngle});
+  wheel->SetLocalEulerAngles({wheel->localEulerAngles().x, 0, -maxSteeringWheelRotation * steer / maxSteerAngle});
 }
 
 void TorvaneCarController::ReadWheels() {
-  stationary = std::all_of(wheels.begin(), wheels.end(), [&](const Ref<WheelCollider>& w) {
-    return !w || std::fabs(w->rpm()) < stopThreshold;
-  });
+  stationary = std::all_of(wheels.begin(), wheels.end(),
+                           [&](const Ref<WheelCollider>& w) { return !w || std::fabs(w->rpm()) < stopThreshold; });
   if (const Rigidbody* body = vehicleRB.get()) {
     currentSpeed = Vector3::Dot(body->velocity(), body->transform().forward()) * kMsToKmh;
     const std::string shown = Format("{0:F0}", std::fabs(currentSpeed));

@@ -92,15 +92,15 @@ class TorvaneCarController : public Behaviour {
   // Tuning.
   VehicleTemplate vehicleTemplate = VehicleTemplate::Pickup;
   bool applyTemplateOnAwake = true;
-  float maxForwardSpeed = 100;  // km/h
-  float maxReverseSpeed = 30;   // km/h
-  float horsePower = 1000;      // motor torque at rest, per driven wheel
-  float brakePower = 2000;      // brake torque per front wheel at full brake
-  float handbrakeForce = 3000;  // brake torque per rear wheel at full handbrake
-  float maxSteerAngle = 30;     // degrees
-  float steeringSpeed = 5;      // per second
-  float stopThreshold = 1;      // rpm: slower on every wheel counts as standing
-  float decelerationSpeed = 0.5f;  // per second: coasting decay of the body's velocity
+  float maxForwardSpeed = 100;           // km/h
+  float maxReverseSpeed = 30;            // km/h
+  float horsePower = 1000;               // motor torque at rest, per driven wheel
+  float brakePower = 2000;               // brake torque per front wheel at full brake
+  float handbrakeForce = 3000;           // brake torque per rear wheel at full handbrake
+  float maxSteerAngle = 30;              // degrees
+  float steeringSpeed = 5;               // per second
+  float stopThreshold = 1;               // rpm: slower on every wheel counts as standing
+  float decelerationSpeed = 0.5f;        // per second: coasting decay of the body's velocity
   float maxSteeringWheelRotation = 360;  // degrees at full lock
   DriveTypes driveType = DriveTypes::RWD;
   AutomaticGears currentGear = AutomaticGears::Drive;

@@ -22,8 +22,8 @@ void TorvaneSoundController::Start() {
   if (!useSounds) return;
   alreadyPlaying = false;
   if (!HasReferences()) {
-    Log::Warning("torvaneSoundController is missing some references. Ignore or attach them if you want to have sound "
-                 "controls.");
+    Log::Warning(
+        "torvaneSoundController is missing some references. Ignore or attach them if you want to have sound controls.");
   }
   if (AudioSource* tyres = tireAudio.get()) {
     tyres->volume = 0;

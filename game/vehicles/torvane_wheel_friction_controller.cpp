@@ -22,8 +22,9 @@ void Record(const Ref<WheelCollider>& wheel, WheelFrictionCurve& forward, WheelF
 void TorvaneWheelFrictionController::Start() {
   const TorvaneCarController* car = torvaneCarController.get();
   if (!car) {
-    Log::Warning("torvaneWheelFrictionController is missing torvaneCarController. Ignore it or attach one if you want "
-                 "to have friction controls.");
+    Log::Warning(
+        "torvaneWheelFrictionController is missing torvaneCarController. Ignore it or attach one if you want to have "
+        "friction controls.");
     return;
   }
   Record(car->frontLeftWheelCollider, fLWForwardFriction, fLWSidewaysFriction);

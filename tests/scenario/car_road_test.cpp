@@ -112,7 +112,8 @@ TEST_F(CarRoadTest, TheCarIsBoardedDrivenUpTheRoadToTheFactoryAndLeftThere) {
   EXPECT_EQ(FarmPlayer::Label("GigiMobilText"), "D");
 
   // Off the field onto the road, then up it; the car stays on the road all the way.
-  ASSERT_TRUE(DriveTo({kRoadX, 0, kRoadStart + 6}, [] { return CarAt().z > kRoadStart; }, 20));
+  ASSERT_TRUE(DriveTo(
+      {kRoadX, 0, kRoadStart + 6}, [] { return CarAt().z > kRoadStart; }, 20));
   float topSpeed = 0;
   float widestOff = 0;
   const Vector3 gate{kRoadX, 0, factory->transform().position().z};
@@ -121,7 +122,8 @@ TEST_F(CarRoadTest, TheCarIsBoardedDrivenUpTheRoadToTheFactoryAndLeftThere) {
       gate, [&] { return popup->HasTriggered(); }, 40,
       [&] {
         topSpeed = std::max(topSpeed, Controller().CurrentSpeed());
-        if (CarAt().z > kRoadStart + 4 && CarAt().z < 90) widestOff = std::max(widestOff, std::fabs(CarAt().x - kRoadX));
+        if (CarAt().z > kRoadStart + 4 && CarAt().z < 90)
+          widestOff = std::max(widestOff, std::fabs(CarAt().x - kRoadX));
       }))
       << "the car reached the factory at " << CarAt().z;
   EXPECT_LT(widestOff, kRoadHalfWidth) << "on the road";

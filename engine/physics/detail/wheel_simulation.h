@@ -40,7 +40,7 @@ class WheelSimulation final : public RuntimeSystem {
   void StepCar(BodyEntry& body, const std::vector<WheelCollider*>& wheels, float dt);
 
   std::vector<Car> cars_;
-  std::vector<Contact> contacts_;  // one step's rays, kept to spare the allocation
+  std::vector<Contact> contacts_;      // one step's rays, kept to spare the allocation
   WorldState* hookedWorld_ = nullptr;  // the world whose steps call Step, while any wheel is there
 };
 

@@ -68,9 +68,7 @@ class WheelColliderTest : public testing_support::RuntimeTest {
   void Brake(float torque) {
     for (WheelCollider* w : wheels) w->brakeTorque = torque;
   }
-  void Steer(float degrees) {
-    wheels[0]->steerAngle = wheels[1]->steerAngle = degrees;
-  }
+  void Steer(float degrees) { wheels[0]->steerAngle = wheels[1]->steerAngle = degrees; }
   float ForwardSpeed() const { return Vector3::Dot(body->velocity(), car->transform().forward()); }
 
   GameObject* car = nullptr;

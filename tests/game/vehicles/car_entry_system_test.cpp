@@ -324,10 +324,9 @@ TEST_F(CarEntrySystemTest, TheWheelPhysicsCarDrivesOnlyWithThePlayerInsideAndSta
   for (int i = 0; i < 4; ++i) EXPECT_EQ(car.BrakeTorque(i), car.controller->brakePower) << "wheel " << i;
   for (int i = 0; i < 4; ++i) EXPECT_EQ(car.Torque(i), 0);
   EXPECT_TRUE(player.player->activeSelf());
-  EXPECT_NEAR(
-      Vector3::Distance(player.player->transform().position(),
-                        car.car->transform().GetChild(0)->position() + Vector3(0, 0.1f, 0)),
-      0, 0.05f)
+  EXPECT_NEAR(Vector3::Distance(player.player->transform().position(),
+                                car.car->transform().GetChild(0)->position() + Vector3(0, 0.1f, 0)),
+              0, 0.05f)
       << "beside the driver's door";
   const Vector3 left = car.car->transform().position();
   Press(KeyCode::S);

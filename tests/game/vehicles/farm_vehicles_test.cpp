@@ -10,14 +10,14 @@
 #include "game/player/first_person_controller.h"
 #include "game/vehicles/car_entry_system.h"
 #include "game/vehicles/car_factory_collision_popup.h"
+#include "game/vehicles/palm_fruit_sell_zone.h"
+#include "game/vehicles/pickup_truck_controller.h"
+#include "game/vehicles/player_car_interaction.h"
 #include "game/vehicles/torvane_camera_controller.h"
 #include "game/vehicles/torvane_car_controller.h"
 #include "game/vehicles/torvane_light_controller.h"
 #include "game/vehicles/torvane_sound_controller.h"
 #include "game/vehicles/torvane_wheel_friction_controller.h"
-#include "game/vehicles/palm_fruit_sell_zone.h"
-#include "game/vehicles/pickup_truck_controller.h"
-#include "game/vehicles/player_car_interaction.h"
 #include "game/vehicles/truck_bed_collector.h"
 #include "game/vehicles/truck_bed_fruit_loader.h"
 #include "support/test_runtime.h"
@@ -118,7 +118,8 @@ TEST_F(FarmVehiclesTest, TheCarStandsParkedBesideTheTruckWithItsLightsSoundsAndV
   EXPECT_GT(apart, entry->enterExitDistance + truck->GetComponent<CarEntrySystem>()->enterExitDistance);
   EXPECT_LT(apart, 10) << "beside it";
   const Vector3 player = GameObject::FindWithTag("Player")->transform().position();
-  EXPECT_GT(Vector3::Distance(car->transform().position(), player), entry->enterExitDistance) << "out of reach at the start";
+  EXPECT_GT(Vector3::Distance(car->transform().position(), player), entry->enterExitDistance)
+      << "out of reach at the start";
 
   // Every wheel on the ground, every companion in place.
   RunFor(0.5);

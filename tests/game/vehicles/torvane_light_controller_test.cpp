@@ -28,8 +28,8 @@ class TorvaneLightControllerTest : public testing_support::RuntimeTest {
 };
 
 TEST_F(TorvaneLightControllerTest, TheFirstFrameSwitchesEverythingButTheInteriorOff) {
-  for (const GameObject* lamp : {rig.lowBeam, rig.highBeam, rig.lowSpot, rig.highSpot, rig.rear, rig.brake,
-                                 rig.reverse, rig.handbrake, rig.leftTurn, rig.rightTurn}) {
+  for (const GameObject* lamp : {rig.lowBeam, rig.highBeam, rig.lowSpot, rig.highSpot, rig.rear, rig.brake, rig.reverse,
+                                 rig.handbrake, rig.leftTurn, rig.rightTurn}) {
     EXPECT_FALSE(lamp->activeSelf()) << lamp->name;
   }
   EXPECT_TRUE(rig.misc->activeSelf()) << "the engine runs, so the interior light is on";

@@ -43,7 +43,8 @@ CarRig BuildCar(const CarOptions& options) {
   rig.car->transform().SetPosition(options.position);
   GameObject& car = *rig.car;
   Child(car, "ExitPosition", {-1.7f, 1.0f, 0.3f});
-  const Vector3 mounts[] = {{-0.78f, 0.485f, 1.3f}, {0.78f, 0.485f, 1.3f}, {-0.78f, 0.485f, -1.3f}, {0.78f, 0.485f, -1.3f}};
+  const Vector3 mounts[] = {
+      {-0.78f, 0.485f, 1.3f}, {0.78f, 0.485f, 1.3f}, {-0.78f, 0.485f, -1.3f}, {0.78f, 0.485f, -1.3f}};
   for (std::size_t i = 0; i < 4; ++i) {
     GameObject* mount = Child(car, "Wheel" + std::to_string(i), mounts[i]);
     rig.wheels[i] = mount->AddComponent<WheelCollider>([](WheelCollider& w) {
@@ -81,9 +82,9 @@ CarRig BuildCar(const CarOptions& options) {
   rig.moveAudio = Source(car, "Move", "engine", true);
 
   if (options.withCompanions) {
-    GameObject** lamps[] = {&rig.lowBeam, &rig.highBeam, &rig.lowSpot,   &rig.highSpot,  &rig.rear, &rig.brake,
+    GameObject** lamps[] = {&rig.lowBeam, &rig.highBeam,  &rig.lowSpot,  &rig.highSpot,  &rig.rear, &rig.brake,
                             &rig.reverse, &rig.handbrake, &rig.leftTurn, &rig.rightTurn, &rig.misc};
-    const char* names[] = {"LowBeam", "HighBeam", "LowSpot", "HighSpot", "Rear",     "Brake",
+    const char* names[] = {"LowBeam", "HighBeam",  "LowSpot",  "HighSpot",  "Rear", "Brake",
                            "Reverse", "Handbrake", "LeftTurn", "RightTurn", "Misc"};
     for (std::size_t i = 0; i < std::size(lamps); ++i) *lamps[i] = Child(car, names[i]);
     rig.lights = car.AddComponent<TorvaneLightController>([&](TorvaneLightController& l) {

@@ -89,8 +89,9 @@ TEST_F(TorvaneWheelFrictionControllerTest, WithoutACarItSaysSoAndDoesNothing) {
   CarRig rig = BuildCar();
   rig.friction->torvaneCarController.reset();
   Step();
-  EXPECT_TRUE(log().Contains("torvaneWheelFrictionController is missing torvaneCarController. Ignore it or attach one "
-                             "if you want to have friction controls."));
+  EXPECT_TRUE(
+      log().Contains("torvaneWheelFrictionController is missing torvaneCarController. Ignore it or attach one "
+                     "if you want to have friction controls."));
   const WheelFrictionCurve before = rig.wheels[2]->sidewaysFriction;
   rig.friction->StartDrifting(1);
   EXPECT_EQ(rig.wheels[2]->sidewaysFriction, before);
