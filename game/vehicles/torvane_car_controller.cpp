@@ -54,9 +54,9 @@ void TorvaneCarController::Awake() {
         "TorvaneSoundController reference is missing. Ignore or attach one if you want to have engine sounds.");
   }
   if (!torvaneWheelFrictionController) {
-    Log::Warning(
-        "TorvaneWheelFrictionController reference is missing. Ignore or attach one if you want to have friction "
-        "controls.");
+    // clang-format off
+    Log::Warning("TorvaneWheelFrictionController reference is missing. Ignore or attach one if you want to have friction controls.");
+    // clang-format on
   }
   if (!vehicleRB) Log::Error("VehicleRB reference is missing for TorvaneCarController!");
 

@@ -22,9 +22,9 @@ void Record(const Ref<WheelCollider>& wheel, WheelFrictionCurve& forward, WheelF
 void TorvaneWheelFrictionController::Start() {
   const TorvaneCarController* car = torvaneCarController.get();
   if (!car) {
-    Log::Warning(
-        "torvaneWheelFrictionController is missing torvaneCarController. Ignore it or attach one if you want to have "
-        "friction controls.");
+    // clang-format off
+    Log::Warning("torvaneWheelFrictionController is missing torvaneCarController. Ignore it or attach one if you want to have friction controls.");
+    // clang-format on
     return;
   }
   Record(car->frontLeftWheelCollider, fLWForwardFriction, fLWSidewaysFriction);
