@@ -20,19 +20,33 @@ GameObject* UiChild(GameObject& parent, const std::string& name, Vector2 anchor,
   return go;
 }
 
-Text* UiLabel(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
-              const std::string& text, float fontSize) {
+Text* Label(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size, float fontSize,
+            const std::string& text) {
   return UiChild(parent, name, anchor, position, size)->AddComponent<Text>([&](Text& t) {
-    t.text = text;
     t.fontSize = fontSize;
+    t.text = text;
   });
+}
+
+Image* Background(GameObject& go, Color color) {
+  return go.AddComponent<Image>([&](Image& i) { i.color = color; });
+}
+
+Button* CaptionedButton(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
+                        const std::string& text, Text** caption) {
+  GameObject* go = UiChild(parent, name, anchor, position, size);
+  Background(*go, kButtonColor);
+  Button* button = go->AddComponent<Button>();
+  Text* label = Label(*go, name + "Label", {0.5f, 0.5f}, {0, 0}, size, 24, text);
+  if (caption) *caption = label;
+  return button;
 }
 
 Button* UiTextButton(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
                      const Color& face, const std::string& caption) {
   GameObject* go = UiChild(parent, name, anchor, position, size);
-  go->AddComponent<Image>([&](Image& i) { i.color = face; });
-  UiLabel(*go, name + "Text", {0.5f, 0.5f}, {0, 0}, size, caption, 26);
+  Background(*go, face);
+  Label(*go, name + "Text", {0.5f, 0.5f}, {0, 0}, size, 26, caption);
   return go->AddComponent<Button>();
 }
 

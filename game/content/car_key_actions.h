@@ -1,7 +1,8 @@
 #pragma once
 // The farm car's input-action layer on the keyboard: while the player drives the car (its
 // controller is enabled) these keys send the car's messages. L low beam, K high beam, Q and E
-// the left and right turn signals, H the hazard lights, I the engine on and off.
+// the left and right turn signals, H the hazard lights, O the engine off and on (I opens the
+// food bag).
 
 #include "engine/core/behaviour.h"
 #include "engine/input/key_code.h"
@@ -23,7 +24,7 @@ class CarKeyActions : public Behaviour {
   KeyCode leftSignalKey = KeyCode::Q;
   KeyCode rightSignalKey = KeyCode::E;
   KeyCode hazardKey = KeyCode::H;
-  KeyCode engineKey = KeyCode::I;
+  KeyCode engineKey = KeyCode::O;
 
   void Update() override;
 };

@@ -102,14 +102,14 @@ void BuildDriveControls(Hud& hud) {
 void BuildSellPanels(Hud& hud) {
   hud.sellPanel = UiChild(*hud.canvas, "SellPanel", {0.5f, 0}, {0, 130}, {380, 190});
   hud.sellPanel->AddComponent<Image>([](Image& i) { i.color = kPanelBack; });
-  hud.sellInfo = UiLabel(*hud.sellPanel, "SellInfoText", {0.5f, 1}, {0, -12}, {360, 90}, "", 28);
+  hud.sellInfo = Label(*hud.sellPanel, "SellInfoText", {0.5f, 1}, {0, -12}, {360, 90}, 28, "");
   hud.sellButton = UiTextButton(*hud.sellPanel, "SellButton", {0.5f, 0}, {0, 16}, {200, 60}, kSellGreen, "JUAL");
 
   hud.successPanel = UiChild(*hud.canvas, "SellSuccessPanel", {0.5f, 0.5f}, {0, 60}, {360, 220});
   hud.successPanel->AddComponent<Image>([](Image& i) { i.color = kPanelBack; });
-  UiLabel(*hud.successPanel, "SellSuccessTitle", {0.5f, 1}, {0, -10}, {340, 44}, "Terjual!", 32);
-  hud.soldCount = UiLabel(*hud.successPanel, "SoldCountText", {0.5f, 1}, {0, -58}, {340, 40}, "", 28);
-  hud.moneyGained = UiLabel(*hud.successPanel, "MoneyGainedText", {0.5f, 1}, {0, -100}, {340, 40}, "", 28);
+  Label(*hud.successPanel, "SellSuccessTitle", {0.5f, 1}, {0, -10}, {340, 44}, 32, "Terjual!");
+  hud.soldCount = Label(*hud.successPanel, "SoldCountText", {0.5f, 1}, {0, -58}, {340, 40}, 28, "");
+  hud.moneyGained = Label(*hud.successPanel, "MoneyGainedText", {0.5f, 1}, {0, -100}, {340, 40}, 28, "");
   Button* close =
       UiTextButton(*hud.successPanel, "SellSuccessCloseButton", {0.5f, 0}, {0, 14}, {160, 52}, kConcrete, "Tutup");
   close->onClick.AddPersistentListener([panel = Ref<GameObject>(hud.successPanel)] {
@@ -124,7 +124,7 @@ Hud BuildHud() {
   hud.canvas->AddComponent<UiRect>([](UiRect& r) { r.Stretch(); });
 
   // The load on the truck, in the top-right corner under the money and the shop button.
-  Text* fruitLabel = UiLabel(*hud.canvas, "FruitCountText", {1, 1}, {-24, -132}, {320, 40}, "", 28);
+  Text* fruitLabel = Label(*hud.canvas, "FruitCountText", {1, 1}, {-24, -132}, {320, 40}, 28, "");
   fruitLabel->color = Color{1.0f, 0.75f, 0.55f, 1};
   fruitLabel->gameObject().AddComponent<FruitCountUI>([&](FruitCountUI& f) { f.countText = fruitLabel; });
 

@@ -185,11 +185,11 @@ TEST_F(FarmVehiclesTest, TheCarsLightsAnswerTheirKeysOnlyWhileDriving) {
   tap(KeyCode::C);
   EXPECT_EQ(Camera::main()->gameObject().name, "KameraJauh") << "C steps to the next view";
   auto* controller = car->GetComponent<Torvane::TorvaneCarController>();
-  tap(KeyCode::I);
+  tap(KeyCode::O);
   EXPECT_FALSE(controller->isStarted);
   EXPECT_TRUE(log().Contains("Car turned off"));
   EXPECT_EQ(lights->currentBeam, Torvane::LightBeam::off) << "every light off with the engine";
-  tap(KeyCode::I);
+  tap(KeyCode::O);
   EXPECT_TRUE(controller->isStarted);
   tap(KeyCode::L);
   EXPECT_EQ(lights->currentBeam, Torvane::LightBeam::low);
