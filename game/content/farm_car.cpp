@@ -243,7 +243,7 @@ struct CarHud {
 CarHud BuildHud(GameObject& canvas) {
   CarHud hud;
   hud.panel = UiChild(canvas, "MobilSedanHUD", {0, 0}, {24, 24}, {260, 130});
-  hud.panel->AddComponent<Image>([](Image& i) { i.color = kPanelBack; });
+  Background(*hud.panel, kPanelBack);
   hud.gear = Label(*hud.panel, "GigiMobilText", {0, 1}, {12, -8}, {70, 70}, 56, "D");
   hud.speed = Label(*hud.panel, "KecepatanMobilText", {1, 1}, {-70, -8}, {110, 60}, 44, "0");
   Label(*hud.panel, "SatuanKecepatanText", {1, 1}, {-10, -26}, {60, 30}, 20, "km/h");
@@ -259,7 +259,7 @@ CarHud BuildHud(GameObject& canvas) {
 
   // Driven to the factory, the car has no bed to sell from: the popup says so.
   hud.popup = UiChild(canvas, "PopupPabrik", {0.5f, 0.5f}, {0, 80}, {440, 200});
-  hud.popup->AddComponent<Image>([](Image& i) { i.color = kPanelBack; });
+  Background(*hud.popup, kPanelBack);
   Label(*hud.popup, "PopupPabrikJudul", {0.5f, 1}, {0, -10}, {420, 44}, 32, "Pabrik Sawit");
   Label(*hud.popup, "PopupPabrikText", {0.5f, 1}, {0, -58}, {420, 64}, 22, "Mobil ini tidak membawa buah.\nJual buah dengan pickup di titik jual.");
   return hud;
