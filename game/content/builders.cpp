@@ -42,6 +42,14 @@ Button* CaptionedButton(GameObject& parent, const std::string& name, Vector2 anc
   return button;
 }
 
+Button* UiTextButton(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
+                     const Color& face, const std::string& caption) {
+  GameObject* go = UiChild(parent, name, anchor, position, size);
+  Background(*go, face);
+  Label(*go, name + "Text", {0.5f, 0.5f}, {0, 0}, size, 26, caption);
+  return go->AddComponent<Button>();
+}
+
 MeshRenderer* AddMesh(GameObject& go, MeshShape shape, Color color, Vector3 size, Vector3 offset) {
   return go.AddComponent<MeshRenderer>([&](MeshRenderer& m) {
     m.shape = shape;

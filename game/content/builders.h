@@ -32,6 +32,10 @@ inline constexpr Color kButtonColor{0.25f, 0.45f, 0.25f, 1.0f};
 Button* CaptionedButton(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
                         const std::string& text, Text** caption = nullptr);
 
+// A button with a face of its own colour and its caption in the label "<name>Text".
+Button* UiTextButton(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
+                     const Color& face, const std::string& caption);
+
 MeshRenderer* AddMesh(GameObject& go, MeshShape shape, Color color, Vector3 size, Vector3 offset = {});
 
 }  // namespace palmgrove

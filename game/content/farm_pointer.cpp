@@ -7,7 +7,7 @@ namespace palmgrove {
 void BuildFarmPointerRelease() {
   CreateGameObject("PointerRelease")->AddComponent<PointerRelease>([](PointerRelease& p) {
     p.panelNames = {"TokoPanel", "InventoryPanel", "MissionPanel", "ShopPanel", "BagPanel"};
-    p.autoPanelNames = {"SellPanel", "SellSuccessPanel"};
+    p.autoPanelNames = {"SellPanel", "SellSuccessPanel", "PopupPabrik"};
   });
 }
 
