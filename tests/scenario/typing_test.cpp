@@ -16,13 +16,6 @@ using namespace farm_testing;
 
 class TypingTest : public SpearTest {
  protected:
-  void ClickOn(const std::string& name) {
-    InputEvent e;
-    e.type = InputEvent::Type::Click;
-    e.name = name;
-    Input().Queue(e);
-    Step();
-  }
   // A key of the keyboard as the window delivers it: the press with the text it types, then
   // the release.
   void TypeKey(KeyCode key, const std::string& text) {
