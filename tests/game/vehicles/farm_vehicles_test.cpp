@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/input_system.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
@@ -93,6 +94,42 @@ TEST_F(FarmVehiclesTest, InMobileControlTheDrivingButtonsShowForTheRide) {
   ASSERT_TRUE(ClickObjectByName("TombolMobil"));
   EXPECT_FALSE(entry->IsPlayerInside());
   EXPECT_EQ(GameObject::Find("DriveControls"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// At the wheel in PC control the mouse turns the driving camera, as the look pad does on a
+// phone: steady motion to the right for a second and a half swings it round in front of the
+// truck, so that the player can look back the way they came.
+TEST_F(FarmVehiclesTest, AtTheWheelTheMouseSwingsTheDrivingCameraRound) {
+  GameObject* truck = GameObject::FindWithTag("Truck");
+  GameObject* player = GameObject::FindWithTag("Player");
+  player->transform().SetPosition(truck->transform().position() + Vector3(2, 1, 0));
+  StepFrames(2);
+  InputSystem& input = rt().System<InputSystem>();
+  input.QueueKey(KeyCode::F, true);
+  Step();
+  input.QueueKey(KeyCode::F, false);
+  Step();
+  ASSERT_TRUE(truck->GetComponent<CarEntrySystem>()->IsPlayerInside());
+  const Camera* camera = Camera::main();
+  ASSERT_NE(camera, nullptr);
+  RunFor(1);  // the camera settles behind the truck
+  auto aheadOfTheTruck = [&] {
+    const Transform& t = truck->transform();
+    Vector3 offset = camera->transform().position() - t.position();
+    offset.y = 0;
+    return Vector3::Dot(offset.normalized(), t.forward());
+  };
+  ASSERT_LT(aheadOfTheTruck(), -0.8f) << "behind the truck";
+  for (int frame = 0; frame < 90; ++frame) {
+    input.QueueMouseMotion(12, 0);
+    Step();
+  }
+  RunFor(1);
+  EXPECT_GT(aheadOfTheTruck(), 0.8f) << "in front of the truck, looking back";
 }
 
 }  // namespace
