@@ -6,6 +6,7 @@
 #include "engine/files/files.h"
 #include "engine/input/input_system.h"
 #include "engine/log/log.h"
+#include "engine/settings/settings.h"
 #include "game/content/game_setup.h"
 #include "options.h"
 
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
   engine::Runtime runtime(engine::RuntimeOptions{options.dataDir, options.headless});
   if (!options.inputScript.empty() && !LoadInputScript(runtime, options.inputScript)) return 2;
 
+  if (!options.controls.empty()) runtime.System<engine::SettingsStore>().Set("controls.mode", options.controls);
   palmgrove::StartGame(runtime);
 
   if (options.headless) {

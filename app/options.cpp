@@ -24,14 +24,15 @@ bool ParseSize(std::string_view text, int& width, int& height) {
 
 const char* UsageText() {
   return "usage: palmgrove [--headless] [--seconds N] [--data-dir DIR] [--input FILE] [--time-step S]\n"
-         "                 [--window-size WxH] [--screenshot-at SECONDS FILE]\n"
+         "                 [--window-size WxH] [--screenshot-at SECONDS FILE] [--controls pc|mobile]\n"
          "  --headless      run without a window, stepping the clock as fast as it can\n"
          "  --seconds N     run N game seconds, then quit cleanly\n"
          "  --data-dir DIR  keep the preference store and save files in DIR\n"
          "  --input FILE    play a timed script of input events (see README.md)\n"
          "  --time-step S   seconds per headless frame (default 1/60)\n"
          "  --window-size WxH               the window's size in pixels (default 1280x720)\n"
-         "  --screenshot-at SECONDS FILE    save the window as a PNG once SECONDS of game time have passed\n";
+         "  --screenshot-at SECONDS FILE    save the window as a PNG once SECONDS of game time have passed\n"
+         "  --controls pc|mobile            keyboard and mouse, or the on-screen controls (F2 switches)\n";
 }
 
 bool ParseOptions(int argc, char** argv, AppOptions& out, std::string& error) {
@@ -88,6 +89,13 @@ bool ParseOptions(int argc, char** argv, AppOptions& out, std::string& error) {
       if (!value(v)) return false;
       out.screenshotAt = s;
       out.screenshotFile = std::string(v);
+    } else if (arg == "--controls") {
+      if (!value(v)) return false;
+      if (v != "pc" && v != "mobile") {
+        error = "--controls needs pc or mobile, not '" + std::string(v) + "'";
+        return false;
+      }
+      out.controls = std::string(v);
     } else {
       error = "unknown argument '" + std::string(arg) + "'";
       return false;

@@ -14,6 +14,7 @@ struct AppOptions {
   // A picture of the window at this many game seconds (PNG).
   std::optional<double> screenshotAt;
   std::filesystem::path screenshotFile;
+  std::string controls;  // "pc" or "mobile"; empty: the setting "controls.mode" decides
   int windowWidth = 1280;
   int windowHeight = 720;
   bool help = false;

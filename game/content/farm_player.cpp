@@ -13,7 +13,9 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderers.h"
+#include "engine/settings/settings.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/on_screen_controls.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 #include "game/content/builders.h"
@@ -145,6 +147,31 @@ Image* VitalBar(GameObject& hud, const std::string& name, float y, const Color& 
   fill->AddComponent<UiRect>([](UiRect& r) { r.Stretch(); });
   return AddImage(*fill, colour, true);
 }
+// The on-foot controls of Mobile control, each a control of the controls layer: the stick
+// walks ("Horizontal", "Vertical"), the look pad turns ("X", "Y"), and the buttons press their
+// own names. The mode buttons lie on the tool slots.
+GameObject* BuildMobileControls(GameObject& hud) {
+  GameObject* mobile = UiChild(hud, "MobileControls", {0.5f, 0.5f}, {0, 0}, {1280, 720});
+  GameObject* stick = UiChild(*mobile, "Joystick", {0, 0}, {60, 110}, {180, 180});
+  stick->AddComponent<OnScreenStick>([](OnScreenStick& s) { s.movementRange = 60; });
+  GameObject* pad = UiChild(*mobile, "LookPad", {1, 0.5f}, {-60, 20}, {280, 280});
+  pad->AddComponent<OnScreenTouchPad>([](OnScreenTouchPad& p) { p.label = "Lihat"; });
+  const OnScreenButtonSpec buttons[] = {
+      {"Sprint", "Sprint", "Lari", {1, 0}, {-230, 40}, 90}, {"Jump", "Jump", "Lompat", {1, 0}, {-130, 140}, 90},
+      {"Tap", "Tap", "Pakai", {1, 0}, {-40, 40}, 110},      {"Mode1", "Mode1", "1", {0.5f, 0}, {-144, 24}, 64},
+      {"Mode2", "Mode2", "2", {0.5f, 0}, {-72, 24}, 64},    {"Mode3", "Mode3", "3", {0.5f, 0}, {0, 24}, 64},
+      {"Mode4", "Mode4", "4", {0.5f, 0}, {72, 24}, 64},     {"Mode5", "Mode5", "5", {0.5f, 0}, {144, 24}, 64},
+  };
+  AddOnScreenButtons(*mobile, buttons);
+  return mobile;
+}
+
+// "controls.mode" (settings.json in the data folder, PALMGROVE_CONTROLS_MODE, or --controls):
+// "mobile" starts the farm in Mobile control; anything else, or nothing, in PC control.
+FirstPersonController::ControllerMode SettingControllerMode() {
+  const std::string mode = Settings::GetOr("controls.mode", "pc");
+  return mode == "mobile" ? FirstPersonController::ControllerMode::Mobile : FirstPersonController::ControllerMode::PC;
+}
 }  // namespace
 
 void BuildFarmPlayer() {
@@ -171,26 +198,14 @@ void BuildFarmPlayer() {
   GameObject* prompt = UiChild(*hud, "InteractionPrompt", {0.5f, 0.5f}, {0, -60}, {400, 60});
   Text* promptLabel = prompt->AddComponent<Text>([](Text& t) { t.fontSize = 22; });
 
-  // On-screen controls, shown in Mobile control only: the move stick, the look pad and the
-  // buttons of the controls layer.
-  GameObject* mobile = UiChild(*hud, "MobileControls", {0.5f, 0.5f}, {0, 0}, {1280, 720});
-  struct OnScreen {
-    const char* name;
-    Vector2 anchor;
-    Vector2 position;
-    float size;
-  };
-  const OnScreen onScreen[] = {
-      {"Joystick", {0, 0}, {60, 110}, 180}, {"LookPad", {1, 0.5f}, {-60, 0}, 300}, {"Sprint", {1, 0}, {-230, 40}, 90},
-      {"Jump", {1, 0}, {-130, 140}, 90},    {"Tap", {1, 0}, {-40, 40}, 110},       {"Mode1", {0.5f, 0}, {-144, 24}, 64},
-      {"Mode2", {0.5f, 0}, {-72, 24}, 64},  {"Mode3", {0.5f, 0}, {0, 24}, 64},     {"Mode4", {0.5f, 0}, {72, 24}, 64},
-      {"Mode5", {0.5f, 0}, {144, 24}, 64},
-  };
-  for (const OnScreen& c : onScreen) {
-    GameObject* control = UiChild(*mobile, c.name, c.anchor, c.position, {c.size, c.size});
-    AddImage(*control, {1, 1, 1, 0.25f});
-  }
+  // The crosshair: a dot at the centre of the view, where the hand, planting and the tools aim.
+  GameObject* crosshair = UiChild(*hud, "Crosshair", {0.5f, 0.5f}, {0, 0}, {10, 10});
+  AddImage(*crosshair, {0, 0, 0, 0.45f});
+  GameObject* dot = Child(*crosshair, "CrosshairDot");
+  dot->AddComponent<UiRect>([](UiRect& r) { r.sizeDelta = {6, 6}; });
+  AddImage(*dot, {1, 1, 1, 0.9f});
 
+  GameObject* mobile = BuildMobileControls(*hud);
   // The player.
   GameObject* player = CreateGameObject("Player");
   player->SetTag("Player");
@@ -233,6 +248,7 @@ void BuildFarmPlayer() {
     c.playerCamera = &camera->transform();
     c.footstepClip = Sounds::Get("footstep");
     c.mobileUIObjects = {mobile};
+    c.controllerMode = SettingControllerMode();
   });
   player->AddComponent<StarvingDizzyCameraEffect>();
   player->AddComponent<PlayerModeManager>([&](PlayerModeManager& m) {

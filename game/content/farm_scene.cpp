@@ -12,6 +12,7 @@ void BuildFarmScene() {
   BuildFarmFields();
   BuildFarmVehicles();
   BuildFarmPointerRelease();
+  BuildFarmControls();
 }
 
 }  // namespace palmgrove

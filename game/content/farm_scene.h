@@ -4,11 +4,14 @@
 
 namespace palmgrove {
 
+// Toasts are drawn over every panel and HUD of the farm; every other screen canvas sorts below.
+inline constexpr int kToastSortingOrder = 100;
+
 void BuildFarmScene();
 
 // Areas of the farm (one file each).
 void BuildFarmServices();        // sound pool, interface sounds, small-values saver
-void BuildFarmHud();             // screen canvas: toasts
+void BuildFarmHud();             // screen canvases: the HUD, and the toasts above everything
 void BuildFarmEconomy();         // money, missions, items, the shop and the money label
 void BuildFarmGround();          // the field and loose props
 void BuildFarmPlayer();          // the player, its hand tools and HUD
@@ -16,5 +19,6 @@ void BuildFarmPlantation();      // palm templates and the demo palm
 void BuildFarmFields();          // the planting plots, the planting services and the well
 void BuildFarmVehicles();        // the pickup truck, the road, the factory's sell point and their HUD
 void BuildFarmPointerRelease();  // frees the pointer in PC control for the HUD and panels
+void BuildFarmControls();        // the on-screen controls shown, the crosshair, PC/Mobile toggle
 
 }  // namespace palmgrove

@@ -1,7 +1,7 @@
 // The road of the harvest: the pickup truck beside the field with its bed of dummy bunches, its
 // driving camera and engine sound; the road to the factory; the factory with its sell point; and
-// their HUD: the fruit count, the enter/exit button and driving buttons for Mobile control, the
-// sell panel and the sale's success panel.
+// their HUD: the fruit count, the enter/exit button and driving buttons (with a look pad) for
+// Mobile control, the sell panel and the sale's success panel.
 
 #include <string>
 
@@ -18,7 +18,6 @@
 #include "game/content/builders.h"
 #include "game/content/farm_scene.h"
 #include "game/content/sounds.h"
-#include "game/player/first_person_controller.h"
 #include "game/vehicles/car_entry_system.h"
 #include "game/vehicles/fruit_count_ui.h"
 #include "game/vehicles/palm_fruit_sell_zone.h"
@@ -100,27 +99,20 @@ Button* TextButton(GameObject& parent, const std::string& name, Vector2 anchor, 
 }
 
 void BuildDriveControls(Hud& hud) {
-  // The truck's buttons of the controls layer, for a thumb each side.
-  struct Control {
-    const char* name;
-    const char* label;
-    Vector2 anchor;
-    Vector2 position;
-    float size;
-  };
-  const Control controls[] = {
-      {"Kiri", "<", {0, 0.5f}, {40, -60}, 110},  {"Kanan", ">", {0, 0.5f}, {170, -60}, 110},
-      {"Maju", "Maju", {1, 0}, {-40, 170}, 110}, {"Mundur", "Mundur", {1, 0}, {-40, 40}, 110},
-      {"Rem", "Rem", {1, 0}, {-170, 40}, 110},   {"Camera", "Kamera", {1, 1}, {-24, -130}, 80},
-  };
   hud.driveControls = Box(*hud.canvas, "DriveControls", {0.5f, 0.5f}, {0, 0}, {1280, 720});
-  for (const Control& c : controls) {
-    Box(*hud.driveControls, std::string("Tombol") + c.name, c.anchor, c.position, {c.size, c.size})
-        ->AddComponent<OnScreenButton>([&](OnScreenButton& b) {
-          b.controlName = c.name;
-          b.label = c.label;
-        });
-  }
+  // Above the road ahead, a look pad turns the driving camera ("X", "Y").
+  Box(*hud.driveControls, "LookPadMobil", {0.5f, 0.5f}, {0, 100}, {560, 260})
+      ->AddComponent<OnScreenTouchPad>([](OnScreenTouchPad& p) { p.label = "Lihat"; });
+  // The truck's buttons of the controls layer, for a thumb each side.
+  const OnScreenButtonSpec buttons[] = {
+      {"TombolKiri", "Kiri", "<", {0, 0.5f}, {40, -60}, 110},
+      {"TombolKanan", "Kanan", ">", {0, 0.5f}, {170, -60}, 110},
+      {"TombolMaju", "Maju", "Maju", {1, 0}, {-40, 170}, 110},
+      {"TombolMundur", "Mundur", "Mundur", {1, 0}, {-40, 40}, 110},
+      {"TombolRem", "Rem", "Rem", {1, 0}, {-170, 40}, 110},
+      {"TombolCamera", "Camera", "Kamera", {1, 1}, {-24, -130}, 80},
+  };
+  AddOnScreenButtons(*hud.driveControls, buttons);
   hud.driveControls->SetActive(false);
 }
 
@@ -266,19 +258,14 @@ void BuildTruck(const Hud& hud) {
     e.playerSitPosition = seat;
     e.enterExitCarButtonObject = hud.carButton;
   });
-  // While driving, the truck's camera hears the world, and in Mobile control the driving
-  // buttons show.
-  entry->OnEnterCar.AddPersistentListener([ear = Ref<AudioListener>(listener),
-                                           buttons = Ref<GameObject>(hud.driveControls)] {
+  // While driving, the truck's camera hears the world. (The HUD's controls switch to the
+  // driving buttons by themselves.)
+  entry->OnEnterCar.AddPersistentListener([ear = Ref<AudioListener>(listener)] {
     if (AudioListener* l = ear.get()) l->SetEnabled(true);
-    const bool mobile = FirstPersonController::CurrentControllerMode() == FirstPersonController::ControllerMode::Mobile;
-    if (GameObject* b = buttons.get()) b->SetActive(mobile);
   });
-  entry->OnExitCar.AddPersistentListener(
-      [ear = Ref<AudioListener>(listener), buttons = Ref<GameObject>(hud.driveControls)] {
-        if (AudioListener* l = ear.get()) l->SetEnabled(false);
-        if (GameObject* b = buttons.get()) b->SetActive(false);
-      });
+  entry->OnExitCar.AddPersistentListener([ear = Ref<AudioListener>(listener)] {
+    if (AudioListener* l = ear.get()) l->SetEnabled(false);
+  });
 }
 
 // --- The road and the factory ---------------------------------------------------------------

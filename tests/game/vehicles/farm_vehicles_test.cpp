@@ -91,9 +91,13 @@ TEST_F(FarmVehiclesTest, InMobileControlTheDrivingButtonsShowForTheRide) {
   Step();
   EXPECT_NE(GameObject::Find("DriveControls"), nullptr);
   EXPECT_NE(GameObject::Find("TombolMaju"), nullptr);
+  EXPECT_NE(GameObject::Find("LookPadMobil"), nullptr);
+  EXPECT_EQ(GameObject::Find("MobileControls"), nullptr) << "the walking controls wait for the walk";
   ASSERT_TRUE(ClickObjectByName("TombolMobil"));
   EXPECT_FALSE(entry->IsPlayerInside());
+  Step();
   EXPECT_EQ(GameObject::Find("DriveControls"), nullptr);
+  EXPECT_NE(GameObject::Find("MobileControls"), nullptr);
 }
 
 }  // namespace
