@@ -138,3 +138,40 @@ TEST_F(HoldsTest, LeftAltAndTheShopFreeThePointerEachForAsLongAsItIsHeld) {
 }
 
 }  // namespace
+
+namespace {
+
+// Escape with no panel open frees the pointer and holds the player as LeftAlt does, until the
+// next Escape; with a panel open it closes the panel instead, and a focused field takes it first.
+TEST_F(HoldsTest, EscapeFreesThePointerUntilPressedAgainAndClosesAnOpenPanelFirst) {
+  engine::InputSystem& input = runtime_->System<engine::InputSystem>();
+  me_->TapKey(KeyCode::Escape);
+  EXPECT_FALSE(input.cursorLocked());
+  EXPECT_LT(WalkedWhileHolding(0.5), 0.01f);
+  me_->TapKey(KeyCode::LeftAlt);
+  EXPECT_FALSE(input.cursorLocked()) << "LeftAlt lets go of its own hold only";
+  me_->TapKey(KeyCode::Escape);
+  EXPECT_TRUE(input.cursorLocked());
+  EXPECT_GT(WalkedWhileHolding(0.5), 0.5f);
+
+  me_->ClickOn("TokoButton");
+  me_->ClickOn("TabBibitButton");
+  me_->ClickOn("JumlahBibitInput");
+  me_->TapKey(KeyCode::Escape);
+  EXPECT_TRUE(FarmPlayer::Shows("TokoPanel")) << "the first Escape ends the typing";
+  me_->TapKey(KeyCode::Escape);
+  EXPECT_FALSE(FarmPlayer::Shows("TokoPanel"));
+  EXPECT_TRUE(input.cursorLocked()) << "closing the shop takes no hold of Escape's own";
+  EXPECT_GT(WalkedWhileHolding(0.5), 0.5f);
+}
+
+TEST_F(HoldsTest, EscapeTwiceDuringARefillLeavesThePlayerAtTheWell) {
+  StartRefill();
+  me_->TapKey(KeyCode::Escape);
+  me_->TapKey(KeyCode::Escape);
+  EXPECT_LT(WalkedWhileHolding(1), 0.01f);
+  ASSERT_TRUE(me_->WaitUntil([] { return !Well().IsRefilling(); }, 6));
+  EXPECT_GT(WalkedWhileHolding(0.5), 0.5f);
+}
+
+}  // namespace
