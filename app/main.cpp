@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   palmgrove::StartGame(runtime);
 
   if (options.headless) {
-    if (options.screenshotAt) std::fprintf(stderr, "palmgrove: --screenshot-at needs the window; no screenshot\n");
+    if (!options.screenshots.empty()) std::fprintf(stderr, "palmgrove: --screenshot-at needs the window; no screenshot\n");
     return RunHeadless(runtime, options);
   }
 #ifdef PALMGROVE_HAS_WINDOW
@@ -72,8 +72,7 @@ int main(int argc, char** argv) {
   window.width = options.windowWidth;
   window.height = options.windowHeight;
   window.seconds = options.seconds;
-  window.screenshotAt = options.screenshotAt;
-  window.screenshotFile = options.screenshotFile;
+  for (const AppOptions::Screenshot& shot : options.screenshots) window.screenshots.push_back({shot.at, shot.file});
   std::string why;
   if (const auto code = engine::RunWindow(runtime, window, why)) return *code;
   std::fprintf(stderr,

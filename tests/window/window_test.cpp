@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -29,52 +28,23 @@
 #include "game/core/secure_prefs.h"
 #include "scenario/run_binary.h"
 #include "support/test_runtime.h"
+#include "window/picture.h"
 #include "window/xvfb.h"
 
 namespace {
 
 using namespace engine;
+using testing_support::Bluish;
+using testing_support::Dark;
+using testing_support::Greenish;
+using testing_support::Picture;
+using testing_support::Reddish;
 using testing_support::TempDir;
-using testing_support::Xvfb;
+using testing_support::Whiteish;
+using testing_support::Yellowish;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  bool Load(const std::filesystem::path& file) {
-    int channels = 0;
-    unsigned char* data = stbi_load(file.c_str(), &width, &height, &channels, 3);
-    if (!data) return false;
-    rgb.assign(data, data + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
-    stbi_image_free(data);
-    return true;
-  }
-  // x, y from the top left.
-  std::array<int, 3> At(int x, int y) const {
-    const std::size_t i =
-        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
-  }
-  // Pixels in the box for which `match` holds.
-  template <class F>
-  int Count(int x0, int y0, int x1, int y1, F match) const {
-    int n = 0;
-    for (int y = std::max(0, y0); y < std::min(height, y1); ++y) {
-      for (int x = std::max(0, x0); x < std::min(width, x1); ++x) n += match(At(x, y)) ? 1 : 0;
-    }
-    return n;
-  }
-};
-
-bool Greenish(const std::array<int, 3>& c) { return c[1] > c[0] + 30 && c[1] > c[2] + 30; }
-bool Reddish(const std::array<int, 3>& c) { return c[0] > c[1] + 60 && c[0] > c[2] + 60; }
-// Deep blue, unlike the pale sky.
-bool Bluish(const std::array<int, 3>& c) { return c[0] < 70 && c[1] < 90 && c[2] > c[0] + 50; }
-bool Whiteish(const std::array<int, 3>& c) { return c[0] > 200 && c[1] > 200 && c[2] > 200; }
-bool Dark(const std::array<int, 3>& c) { return c[0] < 60 && c[1] < 60 && c[2] < 60; }
-bool Yellowish(const std::array<int, 3>& c) { return c[0] > 180 && c[1] > 160 && c[2] < 90; }
 
 // What the scene saw while it ran (the scene is gone once the window quits).
 struct Observed {
@@ -241,17 +211,7 @@ void BuildScene(Observed& observed) {
   });
 }
 
-class WindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    server_ = std::make_unique<Xvfb>(kWidth, kHeight);
-    if (!server_->running()) GTEST_SKIP() << server_->failure();
-    ::setenv("DISPLAY", server_->display().c_str(), 1);
-    ::unsetenv("WAYLAND_DISPLAY");
-  }
-  std::unique_ptr<Xvfb> server_;
-  TempDir dir_;
-};
+using WindowTest = testing_support::OnTheTestDisplay;
 
 TEST_F(WindowTest, DrawsTheSceneAndTheUiAndRoutesPointerAndSound) {
   const auto shot = dir_.path() / "scene.png";
@@ -266,8 +226,7 @@ TEST_F(WindowTest, DrawsTheSceneAndTheUiAndRoutesPointerAndSound) {
     runtime.System<AudioSystem>().listenerVolume = 0.8f;
     WindowOptions options;
     options.seconds = 2.5;
-    options.screenshotAt = 2.2;
-    options.screenshotFile = shot;
+    options.screenshots = {{2.2, shot}};
     std::string error;
     const auto code = RunWindow(runtime, options, error);
     ASSERT_TRUE(code.has_value()) << error;
