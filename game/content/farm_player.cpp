@@ -49,10 +49,12 @@ Image* AddImage(GameObject& go, const Color& colour, bool filled = false) {
   });
 }
 
+constexpr Vector3 kRightHand{0.35f, -0.3f, 0.6f};  // in the camera's space
+
 // A tool held in the right hand, drawn as one simple shape in front of the camera.
 GameObject* HandTool(GameObject& camera, const std::string& name, MeshShape shape, const Vector3& size,
-                     const Color& colour) {
-  GameObject* go = Child(camera, name, {0.35f, -0.3f, 0.6f});
+                     const Color& colour, const Vector3& hand = kRightHand) {
+  GameObject* go = Child(camera, name, hand);
   go->AddComponent<MeshRenderer>([&](MeshRenderer& m) {
     m.shape = shape;
     m.size = size;
@@ -62,20 +64,29 @@ GameObject* HandTool(GameObject& camera, const std::string& name, MeshShape shap
   return go;
 }
 
-// The spear lies along the line from the hand to a point 2 m ahead of the eye, so a stab goes
-// where the crosshair points (the unit cylinder's length runs along its local Y). Its tip holds
-// the hit volume and a speared bunch. The stab thrusts the spear out along its length; the clip
-// opens the tip's hit window at 0.1 s and closes it at 0.3 s.
-void EquipSpear(GameObject& spear, float halfLength) {
+// The bamboo spear is held low and close, two metres long with its front half ahead of the hand,
+// along the line from the hand to a point 2.5 m ahead of the eye, so that a stab goes where the
+// crosshair points (the unit cylinder's length runs along its local Y). Its tip holds the hit
+// volume and a speared bunch. A stab draws the spear back until its tip is 0.4 m from the hand,
+// then thrusts it out to 2.2 m: the clip opens the tip's hit window with the thrust at 0.1 s and
+// closes it at 0.3 s, and the window strikes all along that travel, so a trunk from right in
+// front of the player to about 2.5 m ahead is hit.
+constexpr Vector3 kSpearHand{0.2f, -0.25f, 0.25f};
+constexpr float kSpearHalfLength = 1;   // m; the tip rests this far ahead of the hand
+constexpr float kSpearDrawBack = 0.6f;  // m; the tip comes back to 0.4 m from the hand
+constexpr float kSpearThrust = 1.2f;    // m; the tip goes out to 2.2 m from the hand
+
+void EquipSpear(GameObject& spear) {
   const Vector3 hand = spear.transform().localPosition();
-  const Vector3 along = (Vector3{0, 0, 2} - hand).normalized();
+  const Vector3 along = (Vector3{0, 0, 2.5f} - hand).normalized();
   spear.transform().SetLocalRotation(Quaternion::LookRotation(along) * Quaternion::Euler(90, 0, 0));
 
-  GameObject* tip = Child(spear, "UjungRuncing", {0, halfLength, 0});
+  GameObject* tip = Child(spear, "UjungRuncing", {0, kSpearHalfLength, 0});
   tip->layer = kIgnoreRaycastLayer;
-  tip->AddComponent<BoxCollider>([](BoxCollider& c) { c.size = {0.3f, 0.6f, 0.3f}; });
+  tip->AddComponent<BoxCollider>([](BoxCollider& c) { c.size = {0.3f, 0.3f, 0.3f}; });
   tip->AddComponent<Rigidbody>();
-  auto* hitbox = tip->AddComponent<RuncingHitbox>();
+  auto* hitbox =
+      tip->AddComponent<RuncingHitbox>([](RuncingHitbox& h) { h.thrustTravel = kSpearDrawBack + kSpearThrust; });
 
   auto* source = spear.AddComponent<AudioSource>([](AudioSource& s) {
     s.playOnAwake = false;
@@ -92,7 +103,6 @@ void EquipSpear(GameObject& spear, float halfLength) {
     t.throwSfx = Sounds::Get("pop");
   });
 
-  constexpr float kThrust = 0.4f;  // m
   const Ref<Transform> shaft(&spear.transform());
   const auto pose = [shaft, hand, along](float out) {
     return [shaft, hand, along, out] {
@@ -102,7 +112,8 @@ void EquipSpear(GameObject& spear, float halfLength) {
   animator->AddState("Idle", 1, true);
   animator->AddState("Tusuk", 0.45f, false, "Idle");
   animator->AddTriggerTransition("Tusuk", "Tusuk");
-  animator->AddClipEvent("Tusuk", 0.0f, pose(kThrust));
+  animator->AddClipEvent("Tusuk", 0.0f, pose(-kSpearDrawBack));
+  animator->AddClipEvent("Tusuk", 0.1f, pose(kSpearThrust));
   animator->AddClipEvent("Tusuk", 0.1f, tool, &RuncingTool::EnableHitbox);
   animator->AddClipEvent("Tusuk", 0.3f, tool, &RuncingTool::DisableHitbox);
   animator->AddClipEvent("Tusuk", 0.4f, pose(0));
@@ -231,9 +242,10 @@ void BuildFarmPlayer() {
   GameObject* axe = HandTool(*camera, "Kapak", MeshShape::Box, {0.06f, 0.55f, 0.06f}, wood);
   axe->SetTag("kapak");
   GameObject* seed = HandTool(*camera, "Bibit", MeshShape::Cone, {0.15f, 0.2f, 0.15f}, {0.25f, 0.7f, 0.25f, 1});
-  GameObject* spear = HandTool(*camera, "Runcing", MeshShape::Cylinder, {0.03f, 0.8f, 0.03f}, {0.8f, 0.75f, 0.45f, 1});
+  GameObject* spear = HandTool(*camera, "Runcing", MeshShape::Cylinder, {0.03f, kSpearHalfLength, 0.03f},
+                               {0.8f, 0.75f, 0.45f, 1}, kSpearHand);
   spear->SetTag("runcing");
-  EquipSpear(*spear, 0.8f);
+  EquipSpear(*spear);
   GameObject* can = HandTool(*camera, "Penyiram", MeshShape::Cylinder, {0.2f, 0.12f, 0.2f}, {0.3f, 0.5f, 0.75f, 1});
   EquipWateringCan(*can);
   GameObject* hand = HandTool(*camera, "Tangan", MeshShape::Sphere, {0.12f, 0.1f, 0.16f}, {0.85f, 0.65f, 0.5f, 1});
