@@ -2,7 +2,20 @@
 // The built-in farm, assembled in code as the editor would have made it. Each area of the
 // farm has its own builder; the scene calls them in order.
 
+#include "engine/math/vector3.h"
+
 namespace palmgrove {
+
+// The planted field beside the start: 3 columns by 4 rows of square plots 6 m apart, the first
+// plot at the corner. The road to the factory begins beyond its far edge.
+namespace farm_field {
+inline constexpr engine::Vector3 kCorner{-15, 0, 6};
+inline constexpr int kColumns = 3;
+inline constexpr int kRows = 4;
+inline constexpr float kPlotSpacing = 6;
+inline constexpr float kPlotSize = 2;  // m, edge of a plot's square
+inline constexpr float kFarEdgeZ = kCorner.z + kPlotSpacing * (kRows - 1) + kPlotSize / 2;
+}  // namespace farm_field
 
 // Toasts are drawn over every panel and HUD of the farm; every other screen canvas sorts below.
 inline constexpr int kToastSortingOrder = 100;

@@ -270,9 +270,9 @@ void BuildTruck(const Hud& hud) {
 
 // --- The road and the factory ---------------------------------------------------------------
 
-// The track to the factory begins past the field's edge, a few lengths ahead of the truck.
+// The track to the factory begins past the field's far edge, clear of every plot.
 void BuildRoad() {
-  constexpr float kStart = kTruckPosition.z + 12;
+  constexpr float kStart = farm_field::kFarEdgeZ + 2;
   const float length = kSellPointPosition.z - kStart;
   GameObject* road = CreateGameObject("JalanPabrik");
   road->transform().SetPosition({kTruckPosition.x, 0.01f, kStart + length / 2});

@@ -5,6 +5,7 @@
 #include "engine/input/input_system.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderers.h"
 #include "engine/ui/text.h"
 #include "game/content/game_setup.h"
 #include "game/player/first_person_controller.h"
@@ -68,6 +69,28 @@ TEST_F(FarmVehiclesTest, TheFactoryIsADriveUpTheRoadWithItsSellPointInTheYard) {
   // The factory's front stands beyond the sell radius, so a truck at the point is clear of it.
   const Bounds walls = factory->GetComponent<BoxCollider>()->bounds();
   EXPECT_GT(walls.min().z - zone->transform().position().z, zone->sellRadius);
+}
+
+// The road to the factory runs over no plot: a palm on any plot stands beside it.
+TEST_F(FarmVehiclesTest, TheRoadRunsClearOfEveryPlot) {
+  const GameObject* road = GameObject::Find("JalanPabrik");
+  ASSERT_NE(road, nullptr);
+  const auto* mesh = road->GetComponent<MeshRenderer>();
+  ASSERT_NE(mesh, nullptr);
+  const Vector3 at = road->transform().position();
+  const float roadLeft = at.x - mesh->size.x / 2, roadRight = at.x + mesh->size.x / 2;
+  const float roadStart = at.z - mesh->size.z / 2, roadEnd = at.z + mesh->size.z / 2;
+  for (int plot = 1; plot <= 12; ++plot) {
+    const GameObject* go = GameObject::Find("Plot_" + std::to_string(plot));
+    ASSERT_NE(go, nullptr) << plot;
+    const Vector3 p = go->transform().position();
+    const auto* area = go->GetComponent<BoxCollider>();
+    const float half = area->size.x / 2;
+    const bool across = p.x + half > roadLeft && p.x - half < roadRight;
+    const bool along = p.z + half > roadStart && p.z - half < roadEnd;
+    EXPECT_FALSE(across && along) << "the road runs over Plot_" << plot;
+  }
+  EXPECT_GT(roadEnd, FindObjectOfType<PalmFruitSellZone>()->transform().position().z - 1) << "it reaches the factory";
 }
 
 TEST_F(FarmVehiclesTest, TheHudShowsTheLoadAndHidesWhatIsNotWantedYet) {
