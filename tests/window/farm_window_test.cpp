@@ -189,10 +189,12 @@ TEST_F(FarmWindowTest, EachScreenshotIsWrittenAndShowsTheCrosshairAndAToastOverT
   const auto script = dir_.path() / "input.txt";
   const auto first = dir_.path() / "farm.png";
   const auto second = dir_.path() / "shop.png";
-  std::ofstream(script) << "0.6 click TokoButton\n0.8 click Beli_es_teh_manis\n";
-  const auto run = testing_support::RunPalmgrove({"--seconds", "2", "--data-dir", (dir_.path() / "data").string(),
-                                                  "--input", script.string(), "--screenshot-at", "0.4",
-                                                  first.string(), "--screenshot-at", "1.6", second.string()});
+  // Scripts run on the real clock and screenshots on game time, which lags it while frames are
+  // slow: the times leave room for that.
+  std::ofstream(script) << "1.5 click TokoButton\n1.8 click Beli_es_teh_manis\n";
+  const auto run = testing_support::RunPalmgrove({"--seconds", "3", "--data-dir", (dir_.path() / "data").string(),
+                                                  "--input", script.string(), "--screenshot-at", "0.3",
+                                                  first.string(), "--screenshot-at", "2.4", second.string()});
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("[Window] Screenshot saved to " + first.string()), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("[Window] Screenshot saved to " + second.string()), std::string::npos) << run.output;
