@@ -269,8 +269,11 @@ void UiLayer::DrawCanvas(const Canvas& canvas, const CanvasMapping& mapping) {
 
 void UiLayer::DrawElement(ElementView& view, const Inherited& at, const CanvasMapping& m) {
   const GameObject& go = *view.object;
+  // A disabled image or label is neither drawn nor in the pointer's way.
   const Image* image = view.image.get();
+  if (image && !image->enabled()) image = nullptr;
   Text* text = view.text.get();
+  if (text && !text->enabled()) text = nullptr;
   const Selectable* selectable = view.selectable.get();
   const OnScreenControl* control = view.control.get();
   if (!image && !text && !selectable && !control) return;

@@ -1,5 +1,7 @@
 #include "game/content/escape_key.h"
 
+#include <algorithm>
+
 #include "engine/core/runtime.h"
 #include "engine/input/input_system.h"
 #include "engine/ui/pointer.h"
@@ -24,16 +26,23 @@ void EscapeKey::Update() {
   if (pc) Hold(!held_);
 }
 
+void EscapeKey::LateUpdate() { openAtLastFrameEnd_ = AnyOpen(); }
+
 void EscapeKey::OnDisable() { Hold(false); }
+
+bool EscapeKey::AnyOpen() const {
+  return std::any_of(found_.begin(), found_.end(), [](const Found& f) { return f.panel && f.panel->activeInHierarchy(); });
+}
 
 bool EscapeKey::CloseAnOpenPanel() {
   for (const Found& f : found_) {
     GameObject* panel = f.panel.get();
     if (!panel || !panel->activeInHierarchy()) continue;
-    if (f.closeButtonName.empty() || !ClickObjectByName(f.closeButtonName)) panel->SetActive(false);
+    if (f.closeButtonName.empty()) return true;  // its own component closes it
+    if (!ClickObjectByName(f.closeButtonName)) panel->SetActive(false);
     return true;
   }
-  return false;
+  return openAtLastFrameEnd_;
 }
 
 void EscapeKey::Hold(bool held) {

@@ -7,11 +7,14 @@ namespace palmgrove {
 
 void BuildFarmPointerRelease() {
   CreateGameObject("PointerRelease")->AddComponent<PointerRelease>([](PointerRelease& p) {
-    p.panelNames = {"TokoPanel"};
+    p.panelNames = {"TokoPanel", "InventoryPanel", "MissionPanel", "ShopPanel", "BagPanel"};
     p.autoPanelNames = {"SellPanel", "SellSuccessPanel"};
   });
   CreateGameObject("EscapeKey")->AddComponent<EscapeKey>([](EscapeKey& e) {
-    e.panels = {{"TokoPanel", "TutupTokoButton"}, {"SellSuccessPanel", "SellSuccessCloseButton"}};
+    // The warung and the bag close themselves on Escape.
+    e.panels = {{"TokoPanel", "TutupTokoButton"},      {"InventoryPanel", "KembaliButton"},
+                {"MissionPanel", "TutupMisiButton"},   {"ShopPanel", ""},
+                {"BagPanel", ""},                      {"SellSuccessPanel", "SellSuccessCloseButton"}};
   });
 }
 

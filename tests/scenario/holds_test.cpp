@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -163,6 +164,29 @@ TEST_F(HoldsTest, EscapeFreesThePointerUntilPressedAgainAndClosesAnOpenPanelFirs
   EXPECT_FALSE(FarmPlayer::Shows("TokoPanel"));
   EXPECT_TRUE(input.cursorLocked()) << "closing the shop takes no hold of Escape's own";
   EXPECT_GT(WalkedWhileHolding(0.5), 0.5f);
+}
+
+// The warung and the bag close themselves on Escape, the Tas screen and the mission panel by
+// their buttons: either way that Escape only closes, and the pointer is the game's again.
+TEST_F(HoldsTest, EscapeClosesEveryScreenWithoutFreeingThePointerAfterwards) {
+  engine::InputSystem& input = runtime_->System<engine::InputSystem>();
+  struct Screen {
+    const char* open;  // a key or a button
+    const char* panel;
+  };
+  const Screen screens[] = {{"T", "ShopPanel"}, {"I", "BagPanel"}, {"TasButton", "InventoryPanel"},
+                            {"MisiButton", "MissionPanel"}};
+  for (const Screen& s : screens) {
+    if (std::string(s.open).size() == 1) {
+      me_->TapKey(*engine::KeyFromName(s.open));
+    } else {
+      me_->ClickOn(s.open);
+    }
+    ASSERT_TRUE(FarmPlayer::Shows(s.panel)) << s.panel;
+    me_->TapKey(KeyCode::Escape);
+    EXPECT_FALSE(FarmPlayer::Shows(s.panel)) << s.panel;
+    EXPECT_TRUE(input.cursorLocked()) << s.panel;
+  }
 }
 
 TEST_F(HoldsTest, EscapeTwiceDuringARefillLeavesThePlayerAtTheWell) {

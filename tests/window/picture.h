@@ -1,10 +1,11 @@
 #pragma once
-// A screenshot as the window tests read it back: pixels from the top left, counted by colour.
+// A screenshot read back for the window tests, with the colour tests they count pixels by.
 
 #include <stb_image.h>
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <vector>
 

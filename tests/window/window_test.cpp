@@ -4,12 +4,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -311,6 +314,25 @@ TEST_F(WindowTest, TheFarmRunsInTheWindowWithAScriptAndQuitsCleanly) {
   // The click went through to the money: the store holds the balance less one seedling.
   engine::Runtime after(engine::RuntimeOptions{data, true});
   EXPECT_EQ(palmgrove::SecurePrefs::GetInt("uang_pemain", -1), 100000 - 5000);
+}
+
+// Closing the game from outside (a desktop's logout, Ctrl+C in its terminal) is its own quit: the
+// window's loop ends, the quit callbacks run and the stores are flushed.
+TEST_F(WindowTest, SigtermAndSigintEndTheWindowWithTheGamesOwnQuit) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  for (const int signal : {SIGTERM, SIGINT}) {
+    const auto data = dir_.path() / ("data-" + std::to_string(signal));
+    testing_support::RunningPalmgrove game({"--seconds", "100000", "--data-dir", data.string()});
+    ASSERT_TRUE(game.WaitForOutput("[SaveManagerPrefs] Instance diinisialisasi saat dibuat.", 30)) << game.output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // a few frames drawn
+    game.Signal(signal);
+    const auto run = game.Wait();
+    EXPECT_EQ(run.killedBy, 0) << signal;
+    EXPECT_EQ(run.exitCode, 0) << signal << run.output;
+    EXPECT_EQ(run.output.find("no window could be opened"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[FirstPersonController] Posisi pemain saat keluar: "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[SaveManagerPrefs] Semua data berhasil disimpan."), std::string::npos) << run.output;
+  }
 }
 
 TEST(WindowFallbackTest, WithoutADisplayTheGameSaysSoAndRunsHeadless) {
