@@ -8,6 +8,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/log/log.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -178,10 +179,12 @@ GameObject* BuildMobileControls(GameObject& hud) {
 }
 
 // "controls.mode" (settings.json in the data folder, PALMGROVE_CONTROLS_MODE, or --controls):
-// "mobile" starts the farm in Mobile control; anything else, or nothing, in PC control.
+// "mobile" starts the farm in Mobile control, "pc" or nothing in PC control.
 FirstPersonController::ControllerMode SettingControllerMode() {
   const std::string mode = Settings::GetOr("controls.mode", "pc");
-  return mode == "mobile" ? FirstPersonController::ControllerMode::Mobile : FirstPersonController::ControllerMode::PC;
+  if (mode == "mobile") return FirstPersonController::ControllerMode::Mobile;
+  if (mode != "pc") Log::Warning("[Settings] Setting 'controls.mode' must be pc or mobile, not '" + mode + "'; PC control");
+  return FirstPersonController::ControllerMode::PC;
 }
 }  // namespace
 
