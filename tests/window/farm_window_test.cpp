@@ -207,11 +207,15 @@ TEST_F(FarmWindowTest, EachScreenshotIsWrittenAndShowsTheCrosshairAndAToastOverT
   EXPECT_GE(farm.Count(kWidth / 2 - 3, kHeight / 2 - 3, kWidth / 2 + 3, kHeight / 2 + 3, Whiteish), 16)
       << "a light dot at the centre of the view";
 
-  // The toast strip overlaps the top of the shop panel: where they overlap the toast's darker
-  // strip shows, not the panel's own colour just below it.
+  // The toast strip overlaps the top of the shop panel (rows 60 to 80). Drawn over the panel, the
+  // strip's own dark colour shows there (a panel drawn over it would leave it about as light as
+  // the panel itself, 34 against the panel's 42), and the lowest pixels of the message's letters
+  // show white over the panel's top edge.
   Picture shop;
   ASSERT_TRUE(shop.Load(second));
-  EXPECT_LT(shop.Brightness(290, 63, 360, 79), shop.Brightness(290, 85, 360, 101) - 6);
+  EXPECT_LT(shop.Brightness(290, 63, 360, 79), 30) << "the toast's strip over the panel";
+  EXPECT_GT(shop.Brightness(290, 85, 360, 101), 38) << "the panel below the strip";
+  EXPECT_GE(shop.Count(370, 61, 910, 72, Whiteish), 3) << "the message's letters over the panel";
 }
 
 // The window's close button asks the game to quit: it quits as cleanly as at the end of a run.
