@@ -1,6 +1,7 @@
 #include "game/content/builders.h"
 
 #include "engine/ui/canvas.h"
+#include "engine/ui/on_screen_controls.h"
 
 namespace palmgrove {
 
@@ -18,6 +19,16 @@ GameObject* UiChild(GameObject& parent, const std::string& name, Vector2 anchor,
     r.pivot = anchor;
   });
   return go;
+}
+
+void AddOnScreenButtons(GameObject& parent, std::span<const OnScreenButtonSpec> buttons) {
+  for (const OnScreenButtonSpec& b : buttons) {
+    UiChild(parent, b.objectName, b.anchor, b.position, {b.size, b.size})
+        ->AddComponent<OnScreenButton>([&](OnScreenButton& c) {
+          c.controlName = b.controlName;
+          c.label = b.label;
+        });
+  }
 }
 
 Text* Label(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size, float fontSize,

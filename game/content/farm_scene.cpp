@@ -15,6 +15,7 @@ void BuildFarmScene() {
   BuildFarmFoodBag();
   BuildFarmPointerRelease();
   BuildFarmDialog();
+  BuildFarmControls();
 }
 
 }  // namespace palmgrove

@@ -1,7 +1,8 @@
 // The road of the harvest: the pickup truck beside the field with its bed of dummy bunches, its
 // driving camera and engine sound; the farm car parked beside it (farm_car.cpp); the road to the
 // factory; the factory with its sell point; and their HUD: the fruit count, the enter/exit button
-// and driving buttons for Mobile control, the sell panel and the sale's success panel.
+// and driving buttons (with a look pad) for Mobile control, the sell panel and the sale's success
+// panel.
 
 #include <string>
 
@@ -19,7 +20,6 @@
 #include "game/content/farm_car.h"
 #include "game/content/farm_scene.h"
 #include "game/content/sounds.h"
-#include "game/player/first_person_controller.h"
 #include "game/vehicles/car_entry_system.h"
 #include "game/vehicles/fruit_count_ui.h"
 #include "game/vehicles/palm_fruit_sell_zone.h"
@@ -75,27 +75,20 @@ struct Hud {
 };
 
 void BuildDriveControls(Hud& hud) {
-  // The truck's buttons of the controls layer, for a thumb each side.
-  struct Control {
-    const char* name;
-    const char* label;
-    Vector2 anchor;
-    Vector2 position;
-    float size;
-  };
-  const Control controls[] = {
-      {"Kiri", "<", {0, 0.5f}, {40, -60}, 110},  {"Kanan", ">", {0, 0.5f}, {170, -60}, 110},
-      {"Maju", "Maju", {1, 0}, {-40, 170}, 110}, {"Mundur", "Mundur", {1, 0}, {-40, 40}, 110},
-      {"Rem", "Rem", {1, 0}, {-170, 40}, 110},   {"Camera", "Kamera", {1, 1}, {-24, -130}, 80},
-  };
   hud.driveControls = UiChild(*hud.canvas, "DriveControls", {0.5f, 0.5f}, {0, 0}, {1280, 720});
-  for (const Control& c : controls) {
-    UiChild(*hud.driveControls, std::string("Tombol") + c.name, c.anchor, c.position, {c.size, c.size})
-        ->AddComponent<OnScreenButton>([&](OnScreenButton& b) {
-          b.controlName = c.name;
-          b.label = c.label;
-        });
-  }
+  // Above the road ahead, a look pad turns the driving camera ("X", "Y").
+  UiChild(*hud.driveControls, "LookPadMobil", {0.5f, 0.5f}, {0, 100}, {560, 260})
+      ->AddComponent<OnScreenTouchPad>([](OnScreenTouchPad& p) { p.label = "Lihat"; });
+  // The truck's buttons of the controls layer, for a thumb each side.
+  const OnScreenButtonSpec buttons[] = {
+      {"TombolKiri", "Kiri", "<", {0, 0.5f}, {40, -60}, 110},
+      {"TombolKanan", "Kanan", ">", {0, 0.5f}, {170, -60}, 110},
+      {"TombolMaju", "Maju", "Maju", {1, 0}, {-40, 170}, 110},
+      {"TombolMundur", "Mundur", "Mundur", {1, 0}, {-40, 40}, 110},
+      {"TombolRem", "Rem", "Rem", {1, 0}, {-170, 40}, 110},
+      {"TombolCamera", "Camera", "Kamera", {1, 1}, {-24, -130}, 80},
+  };
+  AddOnScreenButtons(*hud.driveControls, buttons);
   hud.driveControls->SetActive(false);
 }
 
@@ -241,26 +234,21 @@ void BuildTruck(const Hud& hud) {
     e.playerSitPosition = seat;
     e.enterExitCarButtonObject = hud.carButton;
   });
-  // While driving, the truck's camera hears the world, and in Mobile control the driving
-  // buttons show.
-  entry->OnEnterCar.AddPersistentListener([ear = Ref<AudioListener>(listener),
-                                           buttons = Ref<GameObject>(hud.driveControls)] {
+  // While driving, the truck's camera hears the world. (The HUD's controls switch to the
+  // driving buttons by themselves.)
+  entry->OnEnterCar.AddPersistentListener([ear = Ref<AudioListener>(listener)] {
     if (AudioListener* l = ear.get()) l->SetEnabled(true);
-    const bool mobile = FirstPersonController::CurrentControllerMode() == FirstPersonController::ControllerMode::Mobile;
-    if (GameObject* b = buttons.get()) b->SetActive(mobile);
   });
-  entry->OnExitCar.AddPersistentListener(
-      [ear = Ref<AudioListener>(listener), buttons = Ref<GameObject>(hud.driveControls)] {
-        if (AudioListener* l = ear.get()) l->SetEnabled(false);
-        if (GameObject* b = buttons.get()) b->SetActive(false);
-      });
+  entry->OnExitCar.AddPersistentListener([ear = Ref<AudioListener>(listener)] {
+    if (AudioListener* l = ear.get()) l->SetEnabled(false);
+  });
 }
 
 // --- The road and the factory ---------------------------------------------------------------
 
-// The track to the factory begins past the field's edge, a few lengths ahead of the truck.
+// The track to the factory begins past the field's far edge, clear of every plot.
 void BuildRoad() {
-  constexpr float kStart = kTruckPosition.z + 12;
+  constexpr float kStart = farm_field::kFarEdgeZ + 2;
   const float length = kSellPointPosition.z - kStart;
   GameObject* road = CreateGameObject("JalanPabrik");
   road->transform().SetPosition({kTruckPosition.x, 0.01f, kStart + length / 2});

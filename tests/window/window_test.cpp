@@ -44,7 +44,6 @@ using testing_support::Picture;
 using testing_support::Reddish;
 using testing_support::TempDir;
 using testing_support::Whiteish;
-using testing_support::Xvfb;
 using testing_support::Yellowish;
 
 constexpr int kWidth = 1280;
@@ -215,17 +214,7 @@ void BuildScene(Observed& observed) {
   });
 }
 
-class WindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    server_ = std::make_unique<Xvfb>(kWidth, kHeight);
-    if (!server_->running()) GTEST_SKIP() << server_->failure();
-    ::setenv("DISPLAY", server_->display().c_str(), 1);
-    ::unsetenv("WAYLAND_DISPLAY");
-  }
-  std::unique_ptr<Xvfb> server_;
-  TempDir dir_;
-};
+using WindowTest = testing_support::OnTheTestDisplay;
 
 TEST_F(WindowTest, DrawsTheSceneAndTheUiAndRoutesPointerAndSound) {
   const auto shot = dir_.path() / "scene.png";
@@ -240,8 +229,7 @@ TEST_F(WindowTest, DrawsTheSceneAndTheUiAndRoutesPointerAndSound) {
     runtime.System<AudioSystem>().listenerVolume = 0.8f;
     WindowOptions options;
     options.seconds = 2.5;
-    options.screenshotAt = 2.2;
-    options.screenshotFile = shot;
+    options.screenshots = {{2.2, shot}};
     std::string error;
     const auto code = RunWindow(runtime, options, error);
     ASSERT_TRUE(code.has_value()) << error;

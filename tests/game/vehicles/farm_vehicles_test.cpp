@@ -5,6 +5,7 @@
 #include "engine/input/input_system.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderers.h"
 #include "engine/ui/text.h"
 #include "game/content/game_setup.h"
 #include "game/player/first_person_controller.h"
@@ -76,6 +77,28 @@ TEST_F(FarmVehiclesTest, TheFactoryIsADriveUpTheRoadWithItsSellPointInTheYard) {
   EXPECT_GT(walls.min().z - zone->transform().position().z, zone->sellRadius);
 }
 
+// The road to the factory runs over no plot: a palm on any plot stands beside it.
+TEST_F(FarmVehiclesTest, TheRoadRunsClearOfEveryPlot) {
+  const GameObject* road = GameObject::Find("JalanPabrik");
+  ASSERT_NE(road, nullptr);
+  const auto* mesh = road->GetComponent<MeshRenderer>();
+  ASSERT_NE(mesh, nullptr);
+  const Vector3 at = road->transform().position();
+  const float roadLeft = at.x - mesh->size.x / 2, roadRight = at.x + mesh->size.x / 2;
+  const float roadStart = at.z - mesh->size.z / 2, roadEnd = at.z + mesh->size.z / 2;
+  for (int plot = 1; plot <= 12; ++plot) {
+    const GameObject* go = GameObject::Find("Plot_" + std::to_string(plot));
+    ASSERT_NE(go, nullptr) << plot;
+    const Vector3 p = go->transform().position();
+    const auto* area = go->GetComponent<BoxCollider>();
+    const float half = area->size.x / 2;
+    const bool across = p.x + half > roadLeft && p.x - half < roadRight;
+    const bool along = p.z + half > roadStart && p.z - half < roadEnd;
+    EXPECT_FALSE(across && along) << "the road runs over Plot_" << plot;
+  }
+  EXPECT_GT(roadEnd, FindObjectOfType<PalmFruitSellZone>()->transform().position().z - 1) << "it reaches the factory";
+}
+
 TEST_F(FarmVehiclesTest, TheHudShowsTheLoadAndHidesWhatIsNotWantedYet) {
   EXPECT_EQ(GameObject::Find("FruitCountText")->GetComponent<Text>()->text, "Buah: 0");
   EXPECT_EQ(GameObject::Find("SellPanel"), nullptr);
@@ -97,9 +120,49 @@ TEST_F(FarmVehiclesTest, InMobileControlTheDrivingButtonsShowForTheRide) {
   Step();
   EXPECT_NE(GameObject::Find("DriveControls"), nullptr);
   EXPECT_NE(GameObject::Find("TombolMaju"), nullptr);
+  EXPECT_NE(GameObject::Find("LookPadMobil"), nullptr);
+  EXPECT_EQ(GameObject::Find("MobileControls"), nullptr) << "the walking controls wait for the walk";
   ASSERT_TRUE(ClickObjectByName("TombolMobil"));
   EXPECT_FALSE(entry->IsPlayerInside());
+  Step();
   EXPECT_EQ(GameObject::Find("DriveControls"), nullptr);
+  EXPECT_NE(GameObject::Find("MobileControls"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// At the wheel in PC control the mouse turns the driving camera, as the look pad does on a
+// phone: steady motion to the right for a second and a half swings it round in front of the
+// truck, so that the player can look back the way they came.
+TEST_F(FarmVehiclesTest, AtTheWheelTheMouseSwingsTheDrivingCameraRound) {
+  GameObject* truck = GameObject::FindWithTag("Truck");
+  GameObject* player = GameObject::FindWithTag("Player");
+  player->transform().SetPosition(truck->transform().position() + Vector3(2, 1, 0));
+  StepFrames(2);
+  InputSystem& input = rt().System<InputSystem>();
+  input.QueueKey(KeyCode::F, true);
+  Step();
+  input.QueueKey(KeyCode::F, false);
+  Step();
+  ASSERT_TRUE(truck->GetComponent<CarEntrySystem>()->IsPlayerInside());
+  const Camera* camera = Camera::main();
+  ASSERT_NE(camera, nullptr);
+  RunFor(1);  // the camera settles behind the truck
+  auto aheadOfTheTruck = [&] {
+    const Transform& t = truck->transform();
+    Vector3 offset = camera->transform().position() - t.position();
+    offset.y = 0;
+    return Vector3::Dot(offset.normalized(), t.forward());
+  };
+  ASSERT_LT(aheadOfTheTruck(), -0.8f) << "behind the truck";
+  for (int frame = 0; frame < 90; ++frame) {
+    input.QueueMouseMotion(12, 0);
+    Step();
+  }
+  RunFor(1);
+  EXPECT_GT(aheadOfTheTruck(), 0.8f) << "in front of the truck, looking back";
 }
 
 TEST_F(FarmVehiclesTest, TheCarStandsParkedBesideTheTruckWithItsLightsSoundsAndViews) {
