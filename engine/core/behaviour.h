@@ -7,6 +7,8 @@
 //   FixedUpdate every fixed step (0.02 s of game time), Update and LateUpdate every frame;
 //   OnDisable  each time it stops being enabled on an active object;
 //   OnDestroy  once, when it is removed at the end of the frame in which it was destroyed.
+// A component destroyed before its first frame (a duplicate that removes itself in Awake) gets
+// no further OnEnable, no Start and no Update; its OnDestroy still comes.
 // Contacts, triggers, pause and quit arrive through their own callbacks.
 // Only callbacks a class overrides cost anything per frame.
 

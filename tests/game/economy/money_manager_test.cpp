@@ -278,6 +278,22 @@ TEST_F(MoneyManagerTest, ASecondManagerWarnsAndRemovesItselfAndTheSceneIsSearche
   }
 }
 
+TEST_F(MoneyManagerTest, ARemovedDuplicateNeverStartsSoTheStoredBalanceStays) {
+  MoneyManager* first = Start();
+  first->SpendMoney(60000);
+  // Left to start, this copy would store its own starting money over the balance.
+  Ref<GameObject> second(CreateGameObject("MoneyManager2"));
+  second->AddComponent<MoneyManager>([](MoneyManager& m) {
+    m.uangAwal = 5;
+    m.autoLoadSaatStart = false;
+  });
+  StepFrames(3);
+  EXPECT_FALSE(second);
+  EXPECT_EQ(first->GetMoney(), 40000);
+  EXPECT_EQ(label->text, "Rp 40.000");
+  EXPECT_EQ(SecurePrefs::GetInt("uang_pemain", -1), 40000);
+}
+
 TEST_F(MoneyManagerTest, MoneyMissionsFollowTheBalanceOnEveryCredit) {
   auto mission = std::make_shared<MissionData>();
   mission->missionId = "mission_kaya";
