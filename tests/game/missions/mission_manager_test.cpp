@@ -197,13 +197,30 @@ TEST_F(MissionManagerTest, WithoutAutoSaveNothingIsStoredUntilSaveMissions) {
   EXPECT_EQ(Progress(MakeManager(), "tanam"), 1);
 }
 
-TEST_F(MissionManagerTest, AReportOfNothingDoesNothingAndAnyOtherReportSaves) {
+TEST_F(MissionManagerTest, OnlyAReportThatMovesSomeProgressIsStored) {
   MissionManager* m = MakeManager();
   m->AddProgress(MissionType::TanamPohonSawit, 0);
   m->AddProgress(MissionType::TanamPohonSawit, -2);
+  m->AddProgress(MissionType::Merokok, 1);  // no mission of that type
+  m->AddProgressById("panen", 0);
+  m->SetProgress("panen", 0);
   EXPECT_FALSE(PlayerPrefs::HasKey("MissionSaveData"));
-  m->AddProgress(MissionType::Merokok, 1);  // no mission of that type: still saved
-  EXPECT_EQ(PlayerPrefs::GetString("MissionSaveData"), R"({"missionProgressList":[]})");
+
+  m->AddProgress(MissionType::PanenBuah, 9);  // completes "panen" at 4
+  ASSERT_TRUE(PlayerPrefs::HasKey("MissionSaveData"));
+  // From here on nothing moves: a completed mission stays at its target, a claimed one is skipped.
+  PlayerPrefs::SetString("MissionSaveData", "unchanged");
+  m->AddProgress(MissionType::PanenBuah, 1);
+  m->AddProgressById("panen", 3);
+  m->SetProgress("panen", 4);
+  ASSERT_TRUE(m->ClaimMission("panen"));
+  PlayerPrefs::SetString("MissionSaveData", "unchanged");
+  m->AddProgress(MissionType::PanenBuah, 1);
+  m->AddProgressById("panen", 1);
+  EXPECT_EQ(PlayerPrefs::GetString("MissionSaveData"), "unchanged");
+  EXPECT_EQ(Progress(m, "panen"), 4);
+  m->AddProgressById("panen_tidak_ada", 1);
+  EXPECT_EQ(PlayerPrefs::GetString("MissionSaveData"), "unchanged");
 }
 
 TEST_F(MissionManagerTest, AReportBeforeTheManagersFirstFrameKeepsTheStoredProgress) {
