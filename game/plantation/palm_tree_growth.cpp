@@ -265,7 +265,10 @@ void PalmTreeGrowth::CompleteGrowth() {
   growthComplete = true;
   if (showDebug) Log::Info("[PalmTreeGrowth] === PERTUMBUHAN UTAMA SELESAI ===");
   ApplyLeafSwaySetting();
-  if (hasBeenHarvested || isRegrowingFruit) return;
+  if (hasBeenHarvested || isRegrowingFruit) {
+    ResumeOwedRegrowth();
+    return;
+  }
   ChooseFruitSet();
   StartFruitSetGrowth(PlansForActiveFruits({}, false));
 }
@@ -281,7 +284,8 @@ void PalmTreeGrowth::StopGrowing() {
   StopCoroutine(trunkRoutine_);
   StopCoroutine(crownRoutine_);
   StopFruitSetGrowth();
-  if (IsRoutineRunning(regrowRoutine_)) isRegrowingFruit = false;
+  // A regrowth stops where it stood but stays owed: its flag and seconds are kept, so that the
+  // tree's record and a later growth take it up again.
   StopCoroutine(regrowRoutine_);
   StopCoroutine(validateNextFrame_);
   CancelInvoke(validateDelayed_);
@@ -535,6 +539,12 @@ int PalmTreeGrowth::HarvestFruits() {
   return harvested;
 }
 
+// A harvested tree always has its next fruit set coming: a regrowth that a stop interrupted
+// counts on from its seconds.
+void PalmTreeGrowth::ResumeOwedRegrowth() {
+  if (!IsRoutineRunning(regrowRoutine_)) StartRegrowth();
+}
+
 void PalmTreeGrowth::StartRegrowth() {
   StopCoroutine(regrowRoutine_);
   regrowRoutine_ = StartCoroutine(RegrowRoutine());
@@ -661,7 +671,10 @@ void PalmTreeGrowth::ResumeTreeGrowth(float trunkElapsed, float leavesElapsed,
     growthComplete = trunkFinished = leavesFinished = true;
     if (showDebug) Log::Info("[PalmTreeGrowth] Pohon sudah selesai tumbuh (dari save)");
     ApplyLeafSwaySetting();
-    if (hasBeenHarvested || isRegrowingFruit) return;
+    if (hasBeenHarvested || isRegrowingFruit) {
+      ResumeOwedRegrowth();
+      return;
+    }
     if (fruits.empty()) {
       ChooseFruitSet();
     } else {

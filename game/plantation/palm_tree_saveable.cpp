@@ -227,11 +227,13 @@ void PalmTreeSaveable::ImportComplete(PalmTreeGrowth& growth, const PalmTreeSave
     Log::Info(Format("[PalmTreeSaveable] {0} loaded as COMPLETE | ReadyHarvest: {1} | Harvested: {2} | Watered: {3}",
                      treeId, data.isReadyToHarvest, data.hasBeenHarvested, data.sudahDisiram));
   }
-  if (data.isRegrowingFruit) {
-    growth.ResumeRegrowFruits(data.fruitRegrowElapsedSeconds);
+  // A harvested tree whose record lost its regrowth (a stop used to clear it) regrows from the
+  // start rather than never fruiting again.
+  if (data.isRegrowingFruit || data.hasBeenHarvested) {
+    const float regrownSeconds = data.isRegrowingFruit ? data.fruitRegrowElapsedSeconds : 0.0f;
+    growth.ResumeRegrowFruits(regrownSeconds);
     if (showDebug) {
-      Log::Info(Format("[PalmTreeSaveable] {0} resuming FRUIT REGROW | Elapsed: {1:F1} sec", treeId,
-                       data.fruitRegrowElapsedSeconds));
+      Log::Info(Format("[PalmTreeSaveable] {0} resuming FRUIT REGROW | Elapsed: {1:F1} sec", treeId, regrownSeconds));
     }
   } else if (stillGrowing) {
     // The set goes on growing from the saved seconds and turns ripe with its slowest fruit.

@@ -278,6 +278,33 @@ TEST_F(PalmTreeGrowthTest, ResetOfARipeTreeLeavesAnUnplantedTreeThatGrowsAgainFr
   EXPECT_TRUE(palm.isInSeedlingPhase);
 }
 
+// A stop pauses a harvested tree's regrowth; it never leaves a tree that cannot fruit again.
+TEST_F(PalmTreeGrowthTest, AStoppedHarvestedTreeRegrowsWhenItGrowsAgain) {
+  PalmTreeGrowth& palm = MakeStartedPalm();
+  palm.Siram();  // as every tree that grew up was
+  GrowRipe(palm);
+  ASSERT_GT(palm.HarvestFruits(), 0);
+  RunFor(240, 0.1);
+  palm.StopGrowing();
+  RunFor(600, 0.1);  // nothing counts while it is stopped
+  EXPECT_TRUE(palm.hasBeenHarvested);
+  EXPECT_TRUE(palm.isRegrowingFruit);
+  EXPECT_TRUE(palm.activeFruits.empty());
+  EXPECT_NEAR(palm.fruitRegrowElapsedTime, 240, 0.2f);
+
+  // Started again: the seedling timer, then the grown tree takes up the rest of its regrowth.
+  palm.StartGrowing();
+  RunFor(30.5, 0.1);
+  EXPECT_TRUE(palm.growthComplete);
+  RunFor(358, 0.1);
+  EXPECT_TRUE(palm.activeFruits.empty());
+  RunFor(3, 0.1);
+  EXPECT_FALSE(palm.isRegrowingFruit);
+  EXPECT_FALSE(palm.activeFruits.empty());
+  RunFor(SlowestFruitLeft(palm) + 0.5, 0.1);
+  EXPECT_TRUE(palm.IsReadyToHarvest());
+}
+
 // Every routine a tree runs ends with a stop or reset: nothing left over marks the tree ripe,
 // grows a second fruit set or counts regrowth twice.
 TEST_F(PalmTreeGrowthTest, ResetDuringFruitingOrRegrowthLeavesNoRoutineBehind) {
@@ -296,7 +323,6 @@ TEST_F(PalmTreeGrowthTest, ResetDuringFruitingOrRegrowthLeavesNoRoutineBehind) {
   ASSERT_GT(regrowing.HarvestFruits(), 0);
   RunFor(60);
   regrowing.StopGrowing();
-  EXPECT_FALSE(regrowing.isRegrowingFruit);
   regrowing.ResetTree();
   RunFor(700, 0.1);
   EXPECT_EQ(regrowing.fruitRegrowElapsedTime, 0.0f);

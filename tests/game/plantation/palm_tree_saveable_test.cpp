@@ -243,6 +243,41 @@ TEST_F(PalmTreeSaveableTest, ARegrowingTreeShowsNewFruitWhenTheRestOfItsRegrowth
   EXPECT_FALSE(palm.activeFruits.empty());
 }
 
+TEST_F(PalmTreeSaveableTest, AStoppedHarvestedTreeIsSavedRegrowingAndRegrowsAfterTheLoad) {
+  PalmTreeGrowth& source = MakeStartedPalm();
+  GrowRipe(source);
+  ASSERT_GT(source.HarvestFruits(), 0);
+  RunFor(240, 0.1);
+  source.StopGrowing();
+  const PalmTreeSaveData saved = Saveable(source).ExportSaveData();
+  EXPECT_TRUE(saved.hasBeenHarvested);
+  EXPECT_TRUE(saved.isRegrowingFruit);
+  EXPECT_NEAR(saved.fruitRegrowElapsedSeconds, 240, 0.2f);
+
+  PalmTreeGrowth& loaded = LoadPalm(saved);
+  Step();
+  RunFor(358, 0.1);
+  EXPECT_TRUE(loaded.activeFruits.empty());
+  RunFor(3, 0.1);
+  EXPECT_FALSE(loaded.activeFruits.empty());
+}
+
+// Such records exist: a stop used to clear the regrowth of a harvested tree before it was saved.
+TEST_F(PalmTreeSaveableTest, AHarvestedRecordWithoutItsRegrowthRegrowsFromTheStart) {
+  PalmTreeSaveData data = Grown({});
+  data.hasBeenHarvested = true;
+  data.isRegrowingFruit = false;
+  data.fruitRegrowElapsedSeconds = 0;
+  PalmTreeGrowth& palm = LoadPalm(data);
+  Step();
+  EXPECT_TRUE(palm.isRegrowingFruit);
+  RunFor(599, 0.1);
+  EXPECT_TRUE(palm.activeFruits.empty());
+  RunFor(2, 0.1);
+  EXPECT_FALSE(palm.activeFruits.empty());
+  EXPECT_TRUE(palm.IsFruitSetGrowing());
+}
+
 TEST_F(PalmTreeSaveableTest, AnOlderRecordWithoutFruitSecondsBringsTheSetBackRipeAtOnce) {
   PalmTreeGrowth& palm = LoadPalm(Grown({Fruit(0, 0), Fruit(3, 0), Fruit(6, 0)}));
   EXPECT_EQ(palm.fruitsList[3]->transform().localScale().x, 2.0f);
