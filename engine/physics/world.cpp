@@ -221,6 +221,7 @@ ColliderEntry* WorldState::Resolve(const btCollisionObject* o, int childIndex) {
   if (!owner) return nullptr;
   if (owner->kind == Owner::Kind::Collider) return const_cast<ColliderEntry*>(static_cast<const ColliderEntry*>(owner));
   const auto* b = static_cast<const BodyEntry*>(owner);
+  if (b->direct) return b->direct;
   if (childIndex < 0 || childIndex >= b->compound->getNumChildShapes()) return nullptr;
   return static_cast<ColliderEntry*>(b->compound->getChildShape(childIndex)->getUserPointer());
 }
@@ -455,8 +456,14 @@ BodyEntry* WorldState::FindOwnerBody(const Collider& c) const {
 
 void WorldState::Unhome(ColliderEntry& e) {
   if (e.inCompound && e.body) {
-    e.body->compound->removeChildShape(e.shape.get());
-    MarkBodyDirty(*e.body);
+    BodyEntry& b = *e.body;
+    b.compound->removeChildShape(e.shape.get());
+    // Until the rebuild the body must not point at a shape that may be replaced or freed.
+    if (b.direct == &e) {
+      b.direct = nullptr;
+      b.body->setCollisionShape(b.compound.get());
+    }
+    MarkBodyDirty(b);
   }
   e.inCompound = false;
   if (e.object) {
@@ -537,6 +544,21 @@ void WorldState::PlaceChildren(BodyEntry& b) {
   compound.recalculateLocalAabb();
 }
 
+namespace {
+// The only solid collider of a body when it sits exactly on the body's centre of mass, so that
+// the body can collide through its shape alone (Bullet's compound algorithms cost a good share
+// of a step); null otherwise. A body kept upright stays a compound: its straightening after each
+// step was tuned on the compound's contacts, and with the bare box's a long slide turned it by
+// a few degrees.
+ColliderEntry* SoleCentredCollider(const BodyEntry& b) {
+  if (KeptUpright(b.rb->constraints())) return nullptr;
+  const btCompoundShape& compound = *b.compound;
+  if (compound.getNumChildShapes() != 1) return nullptr;
+  if (!NearlySame(compound.getChildTransform(0), btTransform::getIdentity())) return nullptr;
+  return static_cast<ColliderEntry*>(compound.getChildShape(0)->getUserPointer());
+}
+}  // namespace
+
 void WorldState::RebuildBody(BodyEntry& b) {
   b.massDirty = false;
   Rigidbody& rb = *b.rb;
@@ -594,6 +616,8 @@ void WorldState::RebuildBody(BodyEntry& b) {
   b.localInertia = FromBt(inertia);
 
   btRigidBody& body = *b.body;
+  b.direct = SoleCentredCollider(b);
+  body.setCollisionShape(b.direct ? b.direct->shape.get() : b.compound.get());
   int flags = body.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
   if (b.kinematic) {
     body.setMassProps(0, btVector3(0, 0, 0));
@@ -715,6 +739,7 @@ void WorldState::SyncTransforms(bool force) {
     }
     if (childMoved) {
       PlaceChildren(b);
+      if (b.direct) MarkBodyDirty(b);  // it may need its compound again
       if (!b.kinematic) b.body->activate(true);
       world_->updateSingleAabb(b.body.get());
       UpdateFollowers(b);

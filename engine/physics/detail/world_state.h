@@ -115,7 +115,10 @@ struct BodyEntry : Owner {
   WorldState* world = nullptr;
   Rigidbody* rb = nullptr;
   std::uint64_t id = 0;
+  // The solid colliders it carries. Bullet collides the body through this compound, or through
+  // `direct`'s own shape when that is the only one and sits on the centre of mass.
   std::unique_ptr<btCompoundShape> compound;
+  ColliderEntry* direct = nullptr;
   std::unique_ptr<btRigidBody> body;
   std::vector<ColliderEntry*> colliders;  // compound children and triggers that follow it
   bool inWorld = false;
