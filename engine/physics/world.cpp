@@ -434,6 +434,7 @@ void WorldState::MarkBodyDirty(BodyEntry& b) {
 void WorldState::ProcessStructure() {
   while (structureDirty_) {
     structureDirty_ = false;
+    recheckHeld_ = true;  // contacts held by sleepers may no longer count
     const std::vector<ColliderEntry*> homeless = std::exchange(homeless_, {});
     for (ColliderEntry* e : homeless) {
       if (e->homeless) Home(*e);
@@ -837,6 +838,7 @@ void WorldState::WriteBack() {
     }
     const bool active = b.body->isActive();
     if (active || b.wasActive) written_.push_back(&b);
+    if (active && !b.wasActive) recheckHeld_ = true;  // a sleeper woke: its held contacts count again
     b.wasActive = active;
   }
   bool nested = false;

@@ -196,6 +196,7 @@ struct PairState {
   bool trigger = false;
   bool enteredA = false, enteredB = false;  // Enter was delivered to that side
   bool isNew = true;                        // Enter not sent yet
+  bool held = false;                        // both sides asleep: the contact holds unseen
   std::uint64_t seenStep = 0;
   Vector3 velocityA{}, velocityB{};
   std::vector<GatheredPoint> points;
@@ -279,7 +280,13 @@ class WorldState {
 
   // Contacts (contacts.cpp).
   void GatherContacts();
+  // The listed pair of two colliders that meet (made when new, readied for this step's points),
+  // or null when their contact does not count.
+  PairState* PairFor(ColliderEntry& c0, ColliderEntry& c1, bool& c0IsA);
   void ReportContacts();
+  void EndUnseenPairs(std::vector<PairState>& ended);
+  void RecheckHeldPairs(std::vector<PairState>& ended);
+  bool BothAsleep(const PairState& s) const;
   void EndPairsOf(ColliderEntry& e, std::vector<PairState>& ended);
   static void EndPair(PairState& s, std::vector<PairState>& ended);
   void DeliverEnded(std::vector<PairState>& ended);
@@ -310,6 +317,10 @@ class WorldState {
   std::unordered_map<PairKey, PairState, PairKeyHash> pairs_;
   std::vector<PairKey> newPairs_;
   std::vector<PairKey> stayPairs_;
+  std::vector<PairKey> seenPairs_;      // met in this step's contacts
+  std::vector<PairKey> lastSeenPairs_;  // met in the step before
+  std::vector<PairKey> heldPairs_;      // may hold keys of pairs no longer held
+  bool recheckHeld_ = false;            // a body woke or the structure changed
   Collision collision_;  // reused for every collision callback of a step
   bool collisionInUse_ = false;
   std::uint64_t stepCount_ = 0;
