@@ -5,6 +5,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -312,6 +313,7 @@ void WorldState::AddCollider(Collider& c) {
   e->slot = colliders_.size();
   c.physicsHandle = e.get();
   if (e->kind == ShapeKind::Ground) grounds_.push_back(e.get());
+  if (e->kind == ShapeKind::Character) characters_.push_back(e.get());
   ColliderEntry& entry = *e;
   colliders_.push_back(std::move(e));
   MarkHomeless(entry);
@@ -331,6 +333,7 @@ void WorldState::RemoveCollider(Collider& c, bool destroyed) {
   Unhome(*e);
   EraseValue(homeless_, e);
   EraseValue(grounds_, e);
+  EraseValue(characters_, e);
   c.physicsHandle = nullptr;
   SwapRemove(colliders_, e->slot);
   DeliverEnded(ended);
@@ -684,23 +687,33 @@ void WorldState::MoveOwnObject(ColliderEntry& e, const btTransform& pose) {
 
 // --- keeping up with the components -------------------------------------------------------
 
-void WorldState::ScanFields() {
-  for (auto& owned : colliders_) {
-    ColliderEntry& e = *owned;
-    if (e.homeless) continue;
-    const Collider& c = *e.collider;
-    const bool trigger = c.isTrigger && e.kind != ShapeKind::Character;
-    if (trigger != e.trigger || (c.gameObject().layer & 31) != e.layer || !(c.center == e.center) ||
-        !(ComputeParams(c, e.kind, e.scale) == e.params)) {
-      MarkHomeless(e);
-    }
+// Field edits made without a setter are looked for only where that is cheap and can matter at
+// once: on the colliders of bodies that are awake and on character controllers. A sleeping body
+// takes such edits when it wakes; a static collider changes through its setters alone.
+bool WorldState::FieldsChanged(const ColliderEntry& e) const {
+  const Collider& c = *e.collider;
+  const bool trigger = c.isTrigger && e.kind != ShapeKind::Character;
+  return trigger != e.trigger || (c.gameObject().layer & 31) != e.layer || !(c.center == e.center) ||
+         !(ComputeParams(c, e.kind, e.scale) == e.params);
+}
+
+void WorldState::LookForFieldEdits(BodyEntry& b) {
+  for (ColliderEntry* c : b.colliders) {
+    if (!c->homeless && FieldsChanged(*c)) MarkHomeless(*c);
   }
-  for (auto& owned : bodies_) {
-    BodyEntry& b = *owned;
-    if (!(b.rb->centerOfMass == b.publishedCom)) {
-      b.explicitCenterOfMass = true;
-      MarkBodyDirty(b);
-    }
+  if (!(b.rb->centerOfMass == b.publishedCom)) {
+    b.explicitCenterOfMass = true;
+    MarkBodyDirty(b);
+  }
+}
+
+void WorldState::CheckStaticFieldsUnchanged() const {
+  for (const auto& owned : colliders_) {
+    const ColliderEntry& e = *owned;
+    if (e.body || e.homeless || !FieldsChanged(e)) continue;
+    Log::Error("The static collider on '" + e.gameObject().name +
+               "' was edited without its setter (SetIsTrigger, SetCenter, SetSize ...): the edit is not seen");
+    assert(false && "a static collider's field was written behind its setter");
   }
 }
 
@@ -897,19 +910,34 @@ void WorldState::WriteBack() {
   if (!carriesOthers) syncedStamp_ = Transform::latestChangeStamp();
 }
 
+void WorldState::CollectAwakeBodies() {
+  awake_.clear();
+  for (auto& owned : bodies_) {
+    if (owned->inWorld && owned->body->isActive()) awake_.push_back(owned.get());
+  }
+}
+
 void WorldState::Step(float dt) {
   ++stepCount_;
   ProcessStructure();
-  ScanFields();
-  ProcessStructure();
   SyncTransforms(false);
-  for (auto& owned : bodies_) {
-    BodyEntry& b = *owned;
-    if (!b.inWorld || !b.body->isActive()) continue;  // a sleeper takes its settings on waking
-    ApplyBodySettings(b, dt);
-    b.velocityBeforeStep = FromBt(b.body->getLinearVelocity());
-    b.originBeforeStep = b.body->getWorldTransform().getOrigin();
-    b.rotationBeforeStep = b.body->getWorldTransform().getRotation();
+  CollectAwakeBodies();  // a sleeper takes its edits and settings on waking
+  for (BodyEntry* b : awake_) LookForFieldEdits(*b);
+  for (ColliderEntry* c : characters_) {
+    if (!c->homeless && FieldsChanged(*c)) MarkHomeless(*c);
+  }
+  if (structureDirty_) {
+    ProcessStructure();
+    CollectAwakeBodies();  // placing and rebuilding wake bodies
+  }
+#ifndef NDEBUG
+  CheckStaticFieldsUnchanged();
+#endif
+  for (BodyEntry* b : awake_) {
+    ApplyBodySettings(*b, dt);
+    b->velocityBeforeStep = FromBt(b->body->getLinearVelocity());
+    b->originBeforeStep = b->body->getWorldTransform().getOrigin();
+    b->rotationBeforeStep = b->body->getWorldTransform().getRotation();
   }
   ApplyMoves();
   world_->stepSimulation(dt, 0);

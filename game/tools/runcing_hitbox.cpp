@@ -16,7 +16,7 @@ void RuncingHitbox::Awake() {
   }
   hitCollider = GetComponent<Collider>();
   if (Collider* collider = hitCollider.get()) {
-    collider->isTrigger = true;
+    collider->SetIsTrigger(true);
     collider->SetEnabled(false);
   }
 }

@@ -61,7 +61,7 @@ void TruckBedFruitLoader::PrepareSlots() {
       }
     }
     if (setColliderTriggerInSlots) {
-      if (auto* collider = slot->GetComponent<Collider>()) collider->isTrigger = true;
+      if (auto* collider = slot->GetComponent<Collider>()) collider->SetIsTrigger(true);
     }
     auto* reporter = slot->GetComponent<TruckBedFruitSlotTrigger>();
     if (!reporter) reporter = slot->AddComponent<TruckBedFruitSlotTrigger>();

@@ -268,7 +268,10 @@ class WorldState {
   BodyEntry* FindOwnerBody(const Collider& c) const;
   void RebuildBody(BodyEntry& b);
   void PlaceChildren(BodyEntry& b);
-  void ScanFields();
+  bool FieldsChanged(const ColliderEntry& e) const;
+  void LookForFieldEdits(BodyEntry& b);
+  void CollectAwakeBodies();
+  void CheckStaticFieldsUnchanged() const;
   void SyncTransforms(bool force);
   void TeleportBody(BodyEntry& b);
   void UpdateFollowers(BodyEntry& b);
@@ -304,6 +307,8 @@ class WorldState {
   std::vector<std::unique_ptr<ColliderEntry>> colliders_;
   std::vector<std::unique_ptr<BodyEntry>> bodies_;
   std::vector<ColliderEntry*> grounds_;
+  std::vector<ColliderEntry*> characters_;
+  std::vector<BodyEntry*> awake_;  // bodies awake at the start of this step
   std::vector<ColliderEntry*> homeless_;
   std::vector<BodyEntry*> dirtyBodies_;
   std::vector<BodyEntry*> written_;
