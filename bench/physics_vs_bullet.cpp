@@ -18,6 +18,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -201,16 +202,39 @@ class EngineWorld {
 
 // --- side by side -------------------------------------------------------------------------
 
-void BM_PhysicsVsBullet(benchmark::State& state) {
-  const SceneSize size{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
-  EngineWorld engine(size);
-  BareWorld bare(size);
-  float t = 0;
-  // Five seconds for the resting bodies to settle and fall asleep, on both sides.
-  for (int i = 0; i < 250; ++i, t += kStep) {
-    bare.Step(t);
-    engine.Step(t);
+// Both worlds of a scene, built and settled once (the benchmark library calls a benchmark several
+// times while it chooses the number of iterations). One scene lives at a time, since the engine
+// has one current runtime.
+struct Scene {
+  explicit Scene(const SceneSize& size) : engine(size), bare(size) {
+    // Five seconds for the resting bodies to settle and fall asleep, on both sides.
+    for (int i = 0; i < 250; ++i, t += kStep) {
+      bare.Step(t);
+      engine.Step(t);
+    }
   }
+  EngineWorld engine;
+  BareWorld bare;
+  float t = 0;
+};
+
+Scene& SceneOf(const SceneSize& size) {
+  static std::unique_ptr<Scene> scene;
+  static std::pair<int, int> built{-1, -1};
+  const std::pair<int, int> wanted{size.moving, size.resting};
+  if (!scene || built != wanted) {
+    scene.reset();
+    scene = std::make_unique<Scene>(size);
+    built = wanted;
+  }
+  return *scene;
+}
+
+void BM_PhysicsVsBullet(benchmark::State& state) {
+  Scene& scene = SceneOf({static_cast<int>(state.range(0)), static_cast<int>(state.range(1))});
+  EngineWorld& engine = scene.engine;
+  BareWorld& bare = scene.bare;
+  float& t = scene.t;
   using Clock = std::chrono::steady_clock;
   Clock::duration bareTime{}, engineTime{};
   for (auto _ : state) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <new>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -99,11 +100,22 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
 
 class WakeCallback final : public btBroadphaseAabbCallback {
  public:
+  explicit WakeCallback(WorldState& world) : world_(world) {}
   bool process(const btBroadphaseProxy* proxy) override {
     auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (btRigidBody* rb = btRigidBody::upcast(o); rb && !rb->isStaticOrKinematicObject()) rb->activate(true);
+    btRigidBody* rb = btRigidBody::upcast(o);
+    if (!rb || rb->isStaticOrKinematicObject()) return true;
+    auto* owner = static_cast<Owner*>(rb->getUserPointer());
+    if (owner && owner->kind == Owner::Kind::Body) {
+      world_.Wake(*static_cast<BodyEntry*>(owner));
+    } else {
+      rb->activate(true);
+    }
     return true;
   }
+
+ private:
+  WorldState& world_;
 };
 
 template <class T>
@@ -138,12 +150,40 @@ bool ColliderEntry::awake() const {
 
 btTransform BodyEntry::ObjectPose() const { return body->getWorldTransform() * Shift(-com); }
 
+void BodyMotionState::getWorldTransform(btTransform& pose) const {
+  // Bullet reads it when the body is made and for kinematic bodies; the body's own pose stands.
+  if (entry_.body) pose = entry_.body->getWorldTransform();
+}
+
+void BodyMotionState::setWorldTransform(const btTransform&) { entry_.world->NoteMoved(entry_); }
+
 WorldState& CurrentWorld() { return Runtime::Current().System<PhysicsWorld>().state(); }
 
 WorldState* ExistingWorld() {
   if (!Runtime::HasCurrent()) return nullptr;
   auto* w = Runtime::Current().FindSystem<PhysicsWorld>();
   return w ? &w->state() : nullptr;
+}
+
+// --- the body pool ------------------------------------------------------------------------
+
+BodyPool::~BodyPool() = default;  // every body went back before the world was taken down
+
+btRigidBody* BodyPool::Make(const btRigidBody::btRigidBodyConstructionInfo& info) {
+  if (free_.empty()) {
+    chunks_.push_back(std::make_unique<Slot[]>(kSlotsPerChunk));
+    Slot* chunk = chunks_.back().get();
+    for (std::size_t i = kSlotsPerChunk; i-- > 0;) free_.push_back(&chunk[i]);
+  }
+  Slot* slot = free_.back();
+  free_.pop_back();
+  return new (slot->bytes) btRigidBody(info);
+}
+
+void BodyPool::Free(btRigidBody* body) {
+  if (!body) return;
+  body->~btRigidBody();
+  free_.push_back(reinterpret_cast<Slot*>(body));
 }
 
 // --- the world ----------------------------------------------------------------------------
@@ -190,7 +230,7 @@ void WorldState::SetGravity(const Vector3& g) {
   gravity_ = g;
   world_->setGravity(ToBt(g));
   for (auto& b : bodies_) {
-    if (b->inWorld && !b->kinematic) b->body->activate(true);
+    if (b->inWorld && !b->kinematic) Wake(*b);
   }
 }
 
@@ -263,7 +303,7 @@ void WorldState::SetIgnoreLayerCollision(int a, int b, bool ignore) {
 void WorldState::RefreshAllPairs() {
   // Sleeping bodies must look again at the contacts they keep.
   for (auto& b : bodies_) {
-    if (b->inWorld && !b->kinematic) b->body->activate(true);
+    if (b->inWorld && !b->kinematic) Wake(*b);
   }
   // Drops the pairs the rules now refuse and resets the others, so that no cached contact of
   // a refused pair (also between children of compounds) survives.
@@ -290,7 +330,7 @@ void WorldState::WakeAround(const btCollisionObject& o) {
   btVector3 lo, hi;
   o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
   const btVector3 margin(0.05f, 0.05f, 0.05f);
-  WakeCallback wake;
+  WakeCallback wake(*this);
   broadphase_->aabbTest(lo - margin, hi + margin, wake);
 }
 
@@ -350,9 +390,9 @@ void WorldState::AddBody(Rigidbody& rb) {
   b->rb = &rb;
   b->id = rb.GetInstanceID();
   b->compound = std::make_unique<btCompoundShape>(true, 4);
-  btRigidBody::btRigidBodyConstructionInfo info(std::max(rb.mass(), kMinMass), nullptr, b->compound.get(),
+  btRigidBody::btRigidBodyConstructionInfo info(std::max(rb.mass(), kMinMass), &b->motionState, b->compound.get(),
                                                 btVector3(1, 1, 1));
-  b->body = std::make_unique<btRigidBody>(info);
+  b->body = std::unique_ptr<btRigidBody, PooledBodyDeleter>(bodyPool_.Make(info), PooledBodyDeleter{&bodyPool_});
   b->body->setUserPointer(static_cast<Owner*>(b.get()));
   b->body->setWorldTransform(TransformPose(rb.transform()));
   b->explicitCenterOfMass = !(rb.centerOfMass == Vector3::zero());
@@ -382,6 +422,11 @@ void WorldState::RemoveBody(Rigidbody& rb) {
     MarkHomeless(*c);
   }
   EraseValue(dirtyBodies_, b);
+  EraseValue(moving_, b);
+  EraseValue(awake_, b);
+  EraseValue(movedInStep_, b);
+  EraseValue(woken_, b);
+  EraseValue(kinematics_, b);
   rb.physicsHandle = nullptr;
   SwapRemove(bodies_, b->slot);
 }
@@ -623,17 +668,19 @@ void WorldState::RebuildBody(BodyEntry& b) {
   b.direct = SoleCentredCollider(b);
   body.setCollisionShape(b.direct ? b.direct->shape.get() : b.compound.get());
   int flags = body.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+  EraseValue(kinematics_, &b);
   if (b.kinematic) {
     body.setMassProps(0, btVector3(0, 0, 0));
     flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
     body.forceActivationState(DISABLE_DEACTIVATION);
+    kinematics_.push_back(&b);
   } else {
     body.setMassProps(mass, inertia);
     flags &= ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     body.setCollisionFlags(flags);
     if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
-    body.activate(true);
+    Wake(b);
   }
   const std::uint32_t locks = rb.constraints();
   body.setLinearFactor(
@@ -723,7 +770,7 @@ void WorldState::TeleportBody(BodyEntry& b) {
   const btTransform frame = TransformPose(t) * Shift(b.com);
   b.body->setWorldTransform(frame);
   b.body->setInterpolationWorldTransform(frame);
-  if (!b.kinematic) b.body->activate(true);
+  if (!b.kinematic) Wake(b);
   world_->updateSingleAabb(b.body.get());
   UpdateFollowers(b);
 }
@@ -754,7 +801,7 @@ void WorldState::SyncTransforms(bool force) {
     if (childMoved) {
       PlaceChildren(b);
       if (b.direct) MarkBodyDirty(b);  // it may need its compound again
-      if (!b.kinematic) b.body->activate(true);
+      if (!b.kinematic) Wake(b);
       world_->updateSingleAabb(b.body.get());
       UpdateFollowers(b);
     }
@@ -812,10 +859,19 @@ void WorldState::ApplyBodySettings(BodyEntry& b, float dt) {
   }
 }
 
+void WorldState::QueueMove(BodyEntry& b) {
+  if (!b.hasMovePosition && !b.hasMoveRotation) moving_.push_back(&b);
+}
+
 void WorldState::ApplyMoves() {
-  for (auto& owned : bodies_) {
-    BodyEntry& b = *owned;
-    if (!b.inWorld || (!b.hasMovePosition && !b.hasMoveRotation)) continue;
+  const std::vector<BodyEntry*> moving = std::exchange(moving_, {});
+  for (BodyEntry* entry : moving) {
+    BodyEntry& b = *entry;
+    if (!b.hasMovePosition && !b.hasMoveRotation) continue;
+    if (!b.inWorld) {
+      moving_.push_back(&b);  // moved once it is in the world
+      continue;
+    }
     btTransform target = b.ObjectPose();
     if (b.hasMovePosition) target.setOrigin(ToBt(b.movePosition));
     if (b.hasMoveRotation) target.setRotation(ToBt(b.moveRotation.normalized()));
@@ -827,7 +883,7 @@ void WorldState::ApplyMoves() {
       b.movedKinematically = true;
     } else {
       b.body->setInterpolationWorldTransform(frame);
-      b.body->activate(true);
+      Wake(b);
     }
     world_->updateSingleAabb(b.body.get());
     UpdateFollowers(b);
@@ -841,18 +897,17 @@ void WorldState::RecordStamps(BodyEntry& b) {
 
 void WorldState::WriteBack() {
   written_.clear();
-  for (auto& owned : bodies_) {
-    BodyEntry& b = *owned;
-    if (!b.inWorld) continue;
-    if (b.kinematic) {
-      if (b.movedKinematically) written_.push_back(&b);
-      b.movedKinematically = false;
-      continue;
-    }
-    const bool active = b.body->isActive();
-    if (active || b.wasActive) written_.push_back(&b);
-    if (active && !b.wasActive) recheckHeld_ = true;  // a sleeper woke: its held contacts count again
-    b.wasActive = active;
+  for (BodyEntry* b : kinematics_) {
+    if (b->movedKinematically) written_.push_back(b);
+    b->movedKinematically = false;
+  }
+  for (BodyEntry* b : movedInStep_) {
+    written_.push_back(b);
+    if (b->awakeMark != awakeMark_) recheckHeld_ = true;  // woken in the step by what it touched
+  }
+  // Those that fell asleep in this step, once more.
+  for (BodyEntry* b : awake_) {
+    if (!b->kinematic && b->inWorld && !b->body->isActive()) written_.push_back(b);
   }
   bool nested = false;
   bool carriesOthers = false;
@@ -910,25 +965,46 @@ void WorldState::WriteBack() {
   if (!carriesOthers) syncedStamp_ = Transform::latestChangeStamp();
 }
 
-void WorldState::CollectAwakeBodies() {
-  awake_.clear();
-  for (auto& owned : bodies_) {
-    if (owned->inWorld && owned->body->isActive()) awake_.push_back(owned.get());
+void WorldState::Wake(BodyEntry& b) {
+  b.body->activate(true);
+  if (b.woken) return;
+  b.woken = true;
+  woken_.push_back(&b);
+}
+
+void WorldState::ListAwake(BodyEntry& b) {
+  if (b.awakeMark == awakeMark_ || !b.inWorld || !b.body->isActive()) return;
+  b.awakeMark = awakeMark_;
+  awake_.push_back(&b);
+}
+
+void WorldState::ListWoken() {
+  if (woken_.empty()) return;
+  recheckHeld_ = true;  // a sleeper woke: the contacts it held count again
+  for (BodyEntry* b : woken_) {
+    b->woken = false;
+    ListAwake(*b);
   }
+  woken_.clear();
 }
 
 void WorldState::Step(float dt) {
   ++stepCount_;
   ProcessStructure();
   SyncTransforms(false);
-  CollectAwakeBodies();  // a sleeper takes its edits and settings on waking
+  // A sleeper takes its field edits and settings when it wakes.
+  awake_.clear();
+  ++awakeMark_;
+  for (BodyEntry* b : movedInStep_) ListAwake(*b);
+  for (BodyEntry* b : kinematics_) ListAwake(*b);
+  ListWoken();
   for (BodyEntry* b : awake_) LookForFieldEdits(*b);
   for (ColliderEntry* c : characters_) {
     if (!c->homeless && FieldsChanged(*c)) MarkHomeless(*c);
   }
   if (structureDirty_) {
     ProcessStructure();
-    CollectAwakeBodies();  // placing and rebuilding wake bodies
+    ListWoken();  // placing and rebuilding wake bodies
   }
 #ifndef NDEBUG
   CheckStaticFieldsUnchanged();
@@ -940,6 +1016,8 @@ void WorldState::Step(float dt) {
     b->rotationBeforeStep = b->body->getWorldTransform().getRotation();
   }
   ApplyMoves();
+  ListWoken();  // moves wake what they move
+  movedInStep_.clear();
   world_->stepSimulation(dt, 0);
   WriteBack();
   GatherContacts();

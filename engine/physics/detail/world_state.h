@@ -15,6 +15,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -110,8 +111,48 @@ struct ColliderEntry : Owner {
   GameObject& gameObject() const { return collider->gameObject(); }
 };
 
+// Bullet walks every body several times a step, the sleeping ones too: bodies kept side by side
+// (as a game that makes them all at once has them) keep those walks in the cache, where bodies
+// scattered among the objects and components of the scene would miss it at every one.
+class BodyPool {
+ public:
+  BodyPool() = default;
+  BodyPool(const BodyPool&) = delete;
+  BodyPool& operator=(const BodyPool&) = delete;
+  ~BodyPool();
+
+  btRigidBody* Make(const btRigidBody::btRigidBodyConstructionInfo& info);
+  void Free(btRigidBody* body);
+
+ private:
+  struct alignas(btRigidBody) Slot {
+    std::byte bytes[sizeof(btRigidBody)];
+  };
+  static constexpr std::size_t kSlotsPerChunk = 256;
+  std::vector<std::unique_ptr<Slot[]>> chunks_;
+  std::vector<Slot*> free_;  // the lowest address last, so that bodies fill a chunk in order
+};
+
+// A body handed back to its pool when its entry goes.
+struct PooledBodyDeleter {
+  BodyPool* pool = nullptr;
+  void operator()(btRigidBody* body) const { pool->Free(body); }
+};
+
+// Bullet tells a body's motion state when a step has moved it: only awake bodies hear it, so the
+// world learns which bodies to write back without looking at the sleeping ones.
+class BodyMotionState final : public btMotionState {
+ public:
+  explicit BodyMotionState(BodyEntry& entry) : entry_(entry) {}
+  void getWorldTransform(btTransform& pose) const override;
+  void setWorldTransform(const btTransform& pose) override;
+
+ private:
+  BodyEntry& entry_;
+};
+
 struct BodyEntry : Owner {
-  BodyEntry() : Owner(Kind::Body) {}
+  BodyEntry() : Owner(Kind::Body), motionState(*this) {}
   WorldState* world = nullptr;
   Rigidbody* rb = nullptr;
   std::uint64_t id = 0;
@@ -119,7 +160,8 @@ struct BodyEntry : Owner {
   // `direct`'s own shape when that is the only one and sits on the centre of mass.
   std::unique_ptr<btCompoundShape> compound;
   ColliderEntry* direct = nullptr;
-  std::unique_ptr<btRigidBody> body;
+  BodyMotionState motionState;
+  std::unique_ptr<btRigidBody, PooledBodyDeleter> body;
   std::vector<ColliderEntry*> colliders;  // compound children and triggers that follow it
   bool inWorld = false;
   bool massDirty = false;  // queued for a rebuild of mass, shape and flags
@@ -135,7 +177,8 @@ struct BodyEntry : Owner {
   Vector3 velocityBeforeStep{};
   btVector3 originBeforeStep;
   btQuaternion rotationBeforeStep;
-  bool wasActive = true;
+  std::uint64_t awakeMark = 0;  // the step whose awake list holds it
+  bool woken = false;           // listed as woken since the last step
   bool hasMovePosition = false;
   bool hasMoveRotation = false;
   bool movedKinematically = false;
@@ -223,6 +266,12 @@ class WorldState {
   // The entry of a collider, placed in the world (null when it is not live).
   ColliderEntry* LiveCollider(const Collider& c);
   void ResetCenterOfMass(Rigidbody& rb);
+  // Lists a body that MovePosition or MoveRotation was called on, for the next step.
+  void QueueMove(BodyEntry& b);
+  // Wakes a dynamic body and notes it for the next step; every wake-up outside a step goes here.
+  void Wake(BodyEntry& b);
+  // Called by a body's motion state inside the step that moved it.
+  void NoteMoved(BodyEntry& b) { movedInStep_.push_back(&b); }
 
   // --- frame ------------------------------------------------------------------------------
   void Step(float dt);
@@ -270,7 +319,8 @@ class WorldState {
   void PlaceChildren(BodyEntry& b);
   bool FieldsChanged(const ColliderEntry& e) const;
   void LookForFieldEdits(BodyEntry& b);
-  void CollectAwakeBodies();
+  void ListAwake(BodyEntry& b);
+  void ListWoken();
   void CheckStaticFieldsUnchanged() const;
   void SyncTransforms(bool force);
   void TeleportBody(BodyEntry& b);
@@ -305,12 +355,20 @@ class WorldState {
   std::unique_ptr<btOverlapFilterCallback> filter_;
 
   std::vector<std::unique_ptr<ColliderEntry>> colliders_;
+  BodyPool bodyPool_;  // before bodies_: it outlives them
   std::vector<std::unique_ptr<BodyEntry>> bodies_;
   std::vector<ColliderEntry*> grounds_;
   std::vector<ColliderEntry*> characters_;
-  std::vector<BodyEntry*> awake_;  // bodies awake at the start of this step
+  // Awake bodies, known without looking at the sleeping ones: those the last step moved, those
+  // woken since, and the kinematic ones (never asleep).
+  std::vector<BodyEntry*> awake_;        // at the start of this step
+  std::vector<BodyEntry*> movedInStep_;  // moved by the last step, as their motion states heard
+  std::vector<BodyEntry*> woken_;        // woken since the last step
+  std::vector<BodyEntry*> kinematics_;
+  std::uint64_t awakeMark_ = 0;
   std::vector<ColliderEntry*> homeless_;
   std::vector<BodyEntry*> dirtyBodies_;
+  std::vector<BodyEntry*> moving_;  // with a MovePosition or MoveRotation for the next step
   std::vector<BodyEntry*> written_;
   bool structureDirty_ = false;
   std::uint64_t syncedStamp_ = 0;
