@@ -69,6 +69,9 @@ PairState* WorldState::PairFor(ColliderEntry& c0, ColliderEntry& c1, bool& c0IsA
     s.points.clear();
     s.velocityA = VelocityOf(a);
     s.velocityB = VelocityOf(b);
+    // Triggers report no points, and an Exit none either.
+    constexpr std::uint32_t kWithPoints = kCallCollisionEnter | kCallCollisionStay;
+    s.wantsPoints = !s.trigger && (Hears(&a, kWithPoints) || Hears(&b, kWithPoints));
     seenPairs_.push_back(key);
   }
   return &s;
@@ -89,7 +92,8 @@ void WorldState::GatherContacts() {
     if (!o0->isActive() && !o1->isActive()) continue;
     const btTransform& t0 = o0->getWorldTransform();
     const btTransform& t1 = o1->getWorldTransform();
-    // A manifold's points mostly join the same two colliders: their pair is looked up once.
+    // A manifold's points mostly join the same two colliders: their pair is looked up once, and
+    // once it counts, the rest of its points matter only to those who hear its collisions.
     const ColliderEntry* last0 = nullptr;
     const ColliderEntry* last1 = nullptr;
     PairState* pair = nullptr;
@@ -99,17 +103,19 @@ void WorldState::GatherContacts() {
       ColliderEntry* c0 = Resolve(o0, p.m_index0);
       ColliderEntry* c1 = Resolve(o1, p.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
+      const bool samePair = c0 == last0 && c1 == last1;
+      if (samePair && (!pair || !pair->wantsPoints)) continue;
       // Bullet found the point before the bodies moved; where they stand after the step decides.
       const btVector3 onA = t0 * p.m_localPointA;
       const btVector3 onB = t1 * p.m_localPointB;
       const float distance = (onA - onB).dot(p.m_normalWorldOnB);
       if (distance > (c0->trigger || c1->trigger ? 0.0f : kContactOffset)) continue;
-      if (c0 != last0 || c1 != last1) {
+      if (!samePair) {
         last0 = c0;
         last1 = c1;
         pair = PairFor(*c0, *c1, c0IsA);
       }
-      if (!pair) continue;
+      if (!pair || !pair->wantsPoints) continue;
       // Bullet's normal points from the second object toward the first.
       const Vector3 normal = FromBt(p.m_normalWorldOnB);
       GatheredPoint g;

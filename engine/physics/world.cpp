@@ -148,7 +148,9 @@ bool ColliderEntry::awake() const {
   return object && object->isActive();
 }
 
-btTransform BodyEntry::ObjectPose() const { return body->getWorldTransform() * Shift(-com); }
+btTransform BodyEntry::ObjectPose() const {
+  return com == Vector3::zero() ? body->getWorldTransform() : body->getWorldTransform() * Shift(-com);
+}
 
 void BodyMotionState::getWorldTransform(btTransform& pose) const {
   // Bullet reads it when the body is made and for kinematic bodies; the body's own pose stands.
@@ -966,6 +968,7 @@ void WorldState::WriteBack() {
 }
 
 void WorldState::Wake(BodyEntry& b) {
+  if (!b.body->isActive()) recheckHeld_ = true;  // a sleeper wakes: the contacts it held count again
   b.body->activate(true);
   if (b.woken) return;
   b.woken = true;
@@ -979,8 +982,6 @@ void WorldState::ListAwake(BodyEntry& b) {
 }
 
 void WorldState::ListWoken() {
-  if (woken_.empty()) return;
-  recheckHeld_ = true;  // a sleeper woke: the contacts it held count again
   for (BodyEntry* b : woken_) {
     b->woken = false;
     ListAwake(*b);

@@ -240,6 +240,7 @@ struct PairState {
   bool enteredA = false, enteredB = false;  // Enter was delivered to that side
   bool isNew = true;                        // Enter not sent yet
   bool held = false;                        // both sides asleep: the contact holds unseen
+  bool wantsPoints = false;                 // a side hears collisions: gather this step's points
   std::uint64_t seenStep = 0;
   Vector3 velocityA{}, velocityB{};
   std::vector<GatheredPoint> points;
