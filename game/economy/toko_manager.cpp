@@ -9,6 +9,7 @@
 #include "game/economy/inventory_manager.h"
 #include "game/economy/money_manager.h"
 #include "game/missions/mission_manager.h"
+#include "game/online/discord_hook_manager.h"
 
 namespace palmgrove {
 
@@ -79,6 +80,8 @@ bool TokoManager::BeliItem(const ItemData* item, std::int32_t jumlah) {
     Log::Info(Format("[TokoManager] Berhasil membeli {0}x {1} seharga Rp{2:N0}", jumlah, item->namaItem, total));
   }
   if (MissionManager* missions = MissionManager::Instance()) missions->AddProgress(MissionType::BeliBarang, jumlah);
+  // Paid out of the balance, so the total fits its 32 bits.
+  DiscordHookManager::SendBuyItemMessage(item->namaItem, jumlah, static_cast<std::int32_t>(total));
   Toast(Format("Pembelian {0} berhasil sebanyak {1}", item->namaItem, jumlah));
   SaveManagerPrefs::Instance()->Save();
   PlayBerhasilBeli();

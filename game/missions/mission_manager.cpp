@@ -14,6 +14,7 @@
 #include "game/core/audio_manager.h"
 #include "game/core/single_instance.h"
 #include "game/economy/money_manager.h"
+#include "game/online/discord_hook_manager.h"
 
 namespace palmgrove {
 
@@ -106,6 +107,7 @@ bool MissionManager::Advance(MissionAsset mission, std::int64_t amount) {
   if (current < target && next >= target) {
     PlaySfx(missionCompleteSfx);
     OnMissionComplete.Invoke();
+    DiscordHookManager::SendMissionCompleteMessage(mission->judulMisi, mission->deskripsiMisi, mission->hadiahUang);
   }
   if (showDebug) Log::Info(Format("[MissionManager] {0}: {1}/{2}", mission->judulMisi, next, target));
   OnMissionProgressChanged.Invoke(mission->missionId);

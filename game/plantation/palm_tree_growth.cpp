@@ -9,6 +9,8 @@
 #include "engine/math/random.h"
 #include "engine/physics/collider.h"
 #include "engine/text/format.h"
+#include "game/plantation/palm_leaves_swaying.h"
+#include "game/save/save_manager.h"
 
 namespace palmgrove {
 
@@ -774,14 +776,15 @@ void PalmTreeGrowth::SetElapsedTimes(float trunkElapsed, float leavesElapsed) {
 // --- Small helpers -------------------------------------------------------------------------
 
 void PalmTreeGrowth::ApplyLeafSwaySetting() {
-  // The leaf-sway component (culling and sway work) is switched on or off here to match
-  // enablePalmLeavesSwaying once it exists; until then a tree has nothing to switch.
+  // On the root, else on a child.
+  if (PalmLeavesSwaying* sway = GetComponentInChildren<PalmLeavesSwaying>()) sway->SetEnabled(enablePalmLeavesSwaying);
 }
 
 const Template* PalmTreeGrowth::LooseBunchTemplate() const {
-  // The save manager's loose-bunch template stands in for a tree without its own once the
-  // save manager exists.
-  return fallenFruitPrefab ? &fallenFruitPrefab : nullptr;
+  if (fallenFruitPrefab) return &fallenFruitPrefab;
+  // A tree without its own template takes the save manager's.
+  const SaveManager* saves = SaveManager::Instance();
+  return saves && saves->fallenFruitPrefab ? &saves->fallenFruitPrefab : nullptr;
 }
 
 int PalmTreeGrowth::FruitIndexOf(const GameObject* fruit) const {

@@ -7,6 +7,7 @@
 #include "game/core/audio_manager.h"
 #include "game/economy/money_manager.h"
 #include "game/missions/mission_trigger.h"
+#include "support/recording_services.h"
 #include "support/test_runtime.h"
 
 using namespace engine;
@@ -87,6 +88,23 @@ TEST_F(MissionManagerTest, ProgressClampsAtTheTargetAndCompletesOnce) {
   m->AddProgress(MissionType::TanamPohonSawit, 1);
   EXPECT_EQ(Progress(m, "tanam"), 10);  // claimed is final
   EXPECT_EQ(Progress(m, "tanam_banyak"), 1);
+}
+
+// A mission completed by a report is noticed on the Discord channel once, with its title,
+// description and reward; one set to its target by SetProgress completes without effects.
+TEST_F(MissionManagerTest, ACompletedMissionIsNoticedOnceWhenTheNotifierIsThere) {
+  auto panen = std::make_shared<MissionData>(*list[3]);
+  panen->deskripsiMisi = "Panen 4 tandan.";
+  list[3] = panen;
+  auto* notifier = CreateGameObject("DiscordHookManager")->AddComponent<testing_support::RecordingNotifier>();
+  MissionManager* m = MakeManager();
+  m->AddProgress(MissionType::PanenBuah, 2);
+  m->AddProgress(MissionType::PanenBuah, 2);
+  m->AddProgress(MissionType::PanenBuah, 2);
+  m->SetProgress("tanam", 10);
+  m->AddProgressById("tanam_lama", 5);
+  EXPECT_EQ(notifier->notices, (std::vector<std::string>{"mission Misi panen / Panen 4 tandan. 15000",
+                                                         "mission Misi tanam_lama /  1000"}));
 }
 
 TEST_F(MissionManagerTest, ByIdReachesInactiveMissionsAndMayLowerProgress) {
