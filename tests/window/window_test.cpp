@@ -292,7 +292,7 @@ TEST_F(WindowTest, TheFarmRunsInTheWindowWithAScriptAndQuitsCleanly) {
   std::ofstream(script) << "0.2 key_down W\n0.6 key_up W\n0.8 click TokoButton\n1.0 click TabBibitButton\n"
                            "1.2 click BeliBibitButton\n";
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  const auto run = testing_support::RunPalmgrove({"--seconds", "2", "--data-dir", data.string(), "--input",
+  const auto run = testing_support::RunPalmgrove({"--time-step", "0.02", "--seconds", "2", "--data-dir", data.string(), "--input",
                                                   script.string(), "--screenshot-at", "1.6", shot.string()});
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("[Window] Screenshot saved"), std::string::npos) << run.output;
@@ -356,7 +356,7 @@ TEST_F(WindowTest, ANegotiationWithNenekSumiShowsItsPanelMidSentence) {
   std::ofstream(script) << "0.5 key_tap Alpha5\n0.6 mouse_move 94 0\n0.8 key_down W\n3.0 key_up W\n"
                            "3.2 mouse_move 25 -30\n3.6 mouse_tap left\n";
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  const auto run = testing_support::RunPalmgrove({"--seconds", "5.2", "--data-dir", data.string(), "--input",
+  const auto run = testing_support::RunPalmgrove({"--time-step", "0.02", "--seconds", "5.2", "--data-dir", data.string(), "--input",
                                                   script.string(), "--screenshot-at", "4.6", shot.string()});
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("Variable condition 'pernahBertemu' evaluated to FALSE"), std::string::npos) << run.output;
