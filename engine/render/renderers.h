@@ -35,6 +35,8 @@ class SpriteRenderer : public Renderer {
   std::string sprite;  // a name the window maps to a colour swatch or icon
   float width = 0.5f;
   float height = 0.5f;
+  // Among sprites in one plane, a higher order is drawn over a lower one.
+  int sortingOrder = 0;
 };
 
 enum class LightType { Directional, Point };

@@ -10,6 +10,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/renderers.h"
 #include "engine/window/meshes.h"
 
@@ -112,6 +113,7 @@ struct DrawItem {
   int mesh;  // shape index, or -1 for the sprite quad
   bool lit;
   float distance;
+  int sortingOrder = 0;  // sprites: each order pulls the quad two depth steps toward the eye
 };
 
 // What is drawn this frame, opaque first and then see-through from far to near.
@@ -126,7 +128,15 @@ std::vector<DrawItem> CollectDrawItems(const glm::vec3& eye) {
   for (const SpriteRenderer* r : scene.FindObjectsOfType<SpriteRenderer>()) {
     if (!r->enabled()) continue;
     const glm::mat4 model = ModelOf(r->transform(), Vector3{}, Vector3{r->width, r->height, 1});
-    items.push_back({r, model, -1, false, glm::distance(eye, glm::vec3(model[3]))});
+    items.push_back({r, model, -1, false, glm::distance(eye, glm::vec3(model[3])), r->sortingOrder});
+  }
+  for (const ParticleSystem* r : scene.FindObjectsOfType<ParticleSystem>()) {
+    if (!r->enabled()) continue;
+    const auto box = static_cast<int>(MeshShape::Box);
+    for (const ParticleSystem::Particle& p : r->particles()) {
+      const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), ToGlm(p.position)), glm::vec3(p.size));
+      items.push_back({r, model, box, true, glm::distance(eye, ToGlm(p.position))});
+    }
   }
   std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
     const bool aClear = a.renderer->color.a < 0.999f, bClear = b.renderer->color.a < 0.999f;
@@ -243,7 +253,13 @@ void SceneRenderer::DrawRenderers(bool shadowPass, const float* viewProj, int sh
     }
     const Mesh& mesh = item.mesh < 0 ? sprite_ : shapes_[static_cast<std::size_t>(item.mesh)];
     glBindVertexArray(mesh.vao);
+    const bool ordered = !shadowPass && item.sortingOrder != 0;
+    if (ordered) {
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(0.0f, -2.0f * static_cast<float>(item.sortingOrder));
+    }
     glDrawArrays(GL_TRIANGLES, 0, mesh.count);
+    if (ordered) glDisable(GL_POLYGON_OFFSET_FILL);
   }
   glBindVertexArray(0);
 }
