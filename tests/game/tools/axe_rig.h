@@ -55,7 +55,7 @@ class AxeTest : public FarmTest {
     const Vector3 at = Obstacle(name).transform().position();
     const float rad = fromYaw * Mathf::Deg2Rad;
     PlacePlayer(at.x - std::sin(rad) * distance, at.z - std::cos(rad) * distance, fromYaw);
-    if (pitchDown != 0) LookDown(pitchDown);
+    if (pitchDown != Player().Pitch()) LookDown(pitchDown - Player().Pitch());
   }
 
   // The sounds `clip` started, by the pooled sources or by the object `source`.
