@@ -35,7 +35,9 @@ class SpriteRenderer : public Renderer {
   std::string sprite;  // a name the window maps to a colour swatch or icon
   float width = 0.5f;
   float height = 0.5f;
-  // Among sprites in one plane, a higher order is drawn over a lower one.
+  // Drawn over the scene, unhidden by what stands in front (world-space interface such as
+  // health bars); overlay sprites are drawn in their sorting order, a higher one over a lower.
+  bool overlay = false;
   int sortingOrder = 0;
 };
 

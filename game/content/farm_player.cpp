@@ -81,7 +81,8 @@ Template AxeChipsTemplate() {
 
 // The axe: its head, the blade's hit volume and the swing. The swing raises the axe, brings it
 // down in front of the eye and back; the clip opens the blade's window at 0.09 s and closes it
-// at 0.2 s, so a swing lasts no longer than the shortest cooldown (0.25 s at level 3). In the
+// at 0.2 s, so a swing lasts no longer than the shortest cooldown (0.25 s at level 3). The clip
+// runs with the physics steps, so that the window spans steps however long a frame takes. In the
 // strike pose the blade's box lies on the line of sight from 0.65 m to 1.75 m ahead, from 0.6 m
 // below it to 0.2 m above it: a blow lands where the crosshair points.
 void EquipAxe(GameObject& axe) {
@@ -112,7 +113,7 @@ void EquipAxe(GameObject& axe) {
     s.playOnAwake = false;
     s.spatialBlend = 1;
   });
-  auto* animator = axe.AddComponent<Animator>();
+  auto* animator = axe.AddComponent<Animator>([](Animator& a) { a.updateMode = AnimatorUpdateMode::AnimatePhysics; });
   auto* tool = axe.AddComponent<AxeTool>([&](AxeTool& t) {
     t.animator = animator;
     t.axeHitbox = hitbox;

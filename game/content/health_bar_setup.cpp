@@ -7,7 +7,8 @@
 namespace palmgrove {
 
 namespace {
-// Drawn in front of the other sprites of their plane.
+// The fill is drawn over the background; the bar over the scene, so the obstacle it hangs in
+// (a trunk) never hides it.
 constexpr int kBackgroundOrder = 100;
 constexpr int kFillOrder = 101;
 
@@ -19,6 +20,7 @@ SpriteRenderer* BarSprite(GameObject& bar, const char* name, const Color& colour
     s.width = 1;
     s.height = 1;
     s.color = colour;
+    s.overlay = true;
     s.sortingOrder = order;
     s.shadowCastingMode = ShadowCastingMode::Off;
   });

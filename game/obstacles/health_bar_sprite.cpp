@@ -46,6 +46,7 @@ SpriteRenderer* HealthBarSprite::MakeSprite(const char* name, const Color& colou
     s.width = 1;
     s.height = 1;
     s.color = colour;
+    s.overlay = true;
     s.sortingOrder = order;
   });
 }
