@@ -28,16 +28,16 @@ class ParticleSystem : public Renderer {
     float lifetime = 1;
   };
 
-  float duration = 1;                 // s of one emission cycle
-  bool loop = false;                  // start a new cycle when one ends
-  bool playOnAwake = true;            // play whenever the object becomes active
-  MinMax startLifetime{1, 1};         // s a speck lives
-  MinMax startSpeed{1, 3};            // m/s
-  MinMax startSize{0.05f, 0.1f};      // m, edge of a speck
-  float gravityModifier = 1;          // share of the world's gravity
-  float coneAngle = 25;               // degrees around the forward direction
-  int burstCount = 20;                // specks at the start of each cycle
-  float rateOverTime = 0;             // further specks per second while the cycle runs
+  float duration = 1;             // s of one emission cycle
+  bool loop = false;              // start a new cycle when one ends
+  bool playOnAwake = true;        // play whenever the object becomes active
+  MinMax startLifetime{1, 1};     // s a speck lives
+  MinMax startSpeed{1, 3};        // m/s
+  MinMax startSize{0.05f, 0.1f};  // m, edge of a speck
+  float gravityModifier = 1;      // share of the world's gravity
+  float coneAngle = 25;           // degrees around the forward direction
+  int burstCount = 20;            // specks at the start of each cycle
+  float rateOverTime = 0;         // further specks per second while the cycle runs
   int maxParticles = 200;
 
   ParticleSystem() { shadowCastingMode = ShadowCastingMode::Off; }

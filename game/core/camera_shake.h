@@ -20,11 +20,11 @@ namespace palmgrove {
 class CameraShake : public Behaviour {
  public:
   struct ShakePreset {
-    std::string name;        // shown in the debug log
-    float duration = 0.3f;   // s before the fade-out
-    float magnitude = 0.1f;  // m, the largest offset on each axis
-    float frequency = 3;     // speed of the pattern
-    float smoothness = 0.8f; // 0..1: higher is smoother, with a longer fade-out
+    std::string name;         // shown in the debug log
+    float duration = 0.3f;    // s before the fade-out
+    float magnitude = 0.1f;   // m, the largest offset on each axis
+    float frequency = 3;      // speed of the pattern
+    float smoothness = 0.8f;  // 0..1: higher is smoother, with a longer fade-out
   };
   enum class ShakeType { PerlinNoise = 0, Sine = 1 };
 

@@ -16,7 +16,9 @@ namespace palmgrove {
 namespace {
 constexpr std::array<std::string_view, 3> kRockTags{"Rock", "Stone", "Batu"};
 
-float Progress(const AnimationCurve& curve, float t) { return Mathf::Clamp01(curve.length() > 0 ? curve.Evaluate(t) : t); }
+float Progress(const AnimationCurve& curve, float t) {
+  return Mathf::Clamp01(curve.length() > 0 ? curve.Evaluate(t) : t);
+}
 }  // namespace
 
 void DestructibleAxe::OnFirstFrame() { originalScale = transform().localScale(); }

@@ -36,7 +36,7 @@ class DestructibleAxe : public DestructibleObstacle {
 
  protected:
   const char* Prefix() const override { return "[DestructibleAxe] "; }
-  const char* FallWords() const override { return "jatuh/terhancur!"; }
+  const char* FallWords() const override { return " jatuh/terhancur!"; }
   float FinalHitVolumeShare() const override { return 0.5f; }
   void OnFirstFrame() override;
   void PlayHitSound() override;

@@ -54,8 +54,8 @@ SpawnedObjectData* DestructibleObstacle::SpawnData() const { return GetComponent
 void DestructibleObstacle::TakeDamage(std::int32_t amount) {
   if (isFalling) return;
   health = Mathf::SaturateToInt(static_cast<double>(health) - static_cast<double>(amount));
-  Log::Info(Format(std::string(Prefix()) + "{0} menerima {1} damage. Sisa health: {2}", gameObject().name, amount,
-                   health));
+  Log::Info(
+      Format(std::string(Prefix()) + "{0} menerima {1} damage. Sisa health: {2}", gameObject().name, amount, health));
   if (SpawnedObjectData* data = SpawnData()) data->SyncHealthFromDestructible();
 
   if (health > 0) {
@@ -80,7 +80,7 @@ void DestructibleObstacle::TakeDamage(std::int32_t amount) {
 
 void DestructibleObstacle::Fall() {
   isFalling = true;
-  Log::Info(std::string(Prefix()) + gameObject().name + " " + FallWords());
+  Log::Info(std::string(Prefix()) + gameObject().name + FallWords());
   StartCoroutine(PlayFallSoundLater());
   if (CameraShake* shake = CameraShake::Instance()) shake->ShakeTreeFall();
   Rigidbody* body = rb.get();

@@ -22,12 +22,12 @@ class SpawnedObjectData;
 
 class DestructibleObstacle : public Behaviour {
  public:
-  std::int32_t health = 5;  // remaining hits; a hand-placed obstacle starts with 10
+  std::int32_t health = 5;               // remaining hits; a hand-placed obstacle starts with 10
   Ref<HealthBarSprite> healthBarSprite;  // empty: the first one among the children
-  float fallForce = 5;      // impulse of the fall; the tipping torque is half of it
-  float rollTorque = 2;     // spin impulse about the world's up axis
-  float destroyDelay = 5;   // s from the final hit to the end of the fade
-  float fadeOutTime = 1;    // s of the shrink at the end
+  float fallForce = 5;                   // impulse of the fall; the tipping torque is half of it
+  float rollTorque = 2;                  // spin impulse about the world's up axis
+  float destroyDelay = 5;                // s from the final hit to the end of the fade
+  float fadeOutTime = 1;                 // s of the shrink at the end
   ClipRef finalHitSound;
   ClipRef fallSound;
   float fallSoundDelay = 1.5f;  // s after the final hit
@@ -46,7 +46,7 @@ class DestructibleObstacle : public Behaviour {
  protected:
   // "[DestructibleAxe] " or "[DestructibleTree] ".
   virtual const char* Prefix() const = 0;
-  // What the log says when the obstacle goes down: "jatuh/terhancur!" or "tumbang!".
+  // What the log says after the name when the obstacle goes down: " jatuh/terhancur!" or " tumbang!".
   virtual const char* FallWords() const = 0;
   virtual float FinalHitVolumeShare() const { return 1; }
   virtual void OnFirstFrame() {}

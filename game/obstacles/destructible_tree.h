@@ -24,7 +24,7 @@ class DestructibleTree : public DestructibleObstacle {
 
  protected:
   const char* Prefix() const override { return "[DestructibleTree] "; }
-  const char* FallWords() const override { return "tumbang!"; }
+  const char* FallWords() const override { return " tumbang!"; }
   void PlayHitSound() override;
   void CountMission() override;
   void OnFadeComplete() override;

@@ -29,7 +29,7 @@ class HealthBarSprite : public Behaviour {
   float hitScaleAmount = 1.2f;
   AnimationCurve hitScaleCurve = AnimationCurve::EaseInOut(0, 1, 1, 1);
   bool enableAutoHide = true;
-  float autoHideDelay = 5;        // s without hits
+  float autoHideDelay = 5;  // s without hits
   float showScaleDuration = 0.4f;
   float hideScaleDuration = 0.3f;
   AnimationCurve showScaleCurve{{{0, 0, 0, 2}, {0.5f, 1.1f, 0, 0}, {1, 1, -2, 0}}};

@@ -21,7 +21,7 @@ struct SpawnedObjectInfo {
   Ref<GameObject> gameObject;
   int prefabIndex = 0;  // index of the template in its list; 0 for a loaded obstacle
   bool isRock = false;
-  Vector3 position{};  // the spawn position, height offset included
+  Vector3 position{};   // the spawn position, height offset included
   float rotationY = 0;  // yaw, degrees
   Vector3 scale{1, 1, 1};
   bool isActive = true;  // shown

@@ -109,7 +109,8 @@ void AxeHitbox::ProcessHit(GameObject& object, const Vector3& hitPoint) {
     tree->TakeDamage(dealt);
     SpawnHitEffect(hitPoint);
     ShakeCamera();
-    if (showDebug) Log::Info(Format("[AxeHitbox] ★★★ POHON TERKENA! {0} (-{1} HP) ★★★", tree->gameObject().name, dealt));
+    if (showDebug)
+      Log::Info(Format("[AxeHitbox] ★★★ POHON TERKENA! {0} (-{1} HP) ★★★", tree->gameObject().name, dealt));
     return;
   }
 

@@ -18,13 +18,13 @@ class AxeHitbox;
 
 class AxeTool : public Behaviour {
  public:
-  Ref<Animator> animator;       // empty: the one on this object
-  Ref<AxeHitbox> axeHitbox;     // empty: the first one among the axe's children
-  std::int32_t damage = 1;      // per hit at level 1
+  Ref<Animator> animator;        // empty: the one on this object
+  Ref<AxeHitbox> axeHitbox;      // empty: the first one among the axe's children
+  std::int32_t damage = 1;       // per hit at level 1
   Ref<AudioSource> audioSource;  // empty: this object's own, else a new one
   ClipRef swingSfx;
-  float swingCooldown = 0.5f;   // s between swings at level 1
-  float lastSwingTime = -999;   // game time of the last swing
+  float swingCooldown = 0.5f;  // s between swings at level 1
+  float lastSwingTime = -999;  // game time of the last swing
   bool canSwing = true;
 
   void Start() override;

@@ -23,7 +23,7 @@ class ToolLevelManager : public Behaviour {
   ToolLevel wateringLevel = ToolLevel::Level1;
   // The tools' values at level 1.
   std::int32_t axeBaseDamage = 1;
-  float axeBaseSwingCooldown = 0.5f;     // s
+  float axeBaseSwingCooldown = 0.5f;      // s
   float runcingBaseTusukCooldown = 0.5f;  // s
   float wateringBaseDuration = 3;         // s per tree
   bool showDebug = true;

@@ -2,13 +2,14 @@
 // replacing the running one, stopping, the sine pattern, one registered instance, and the
 // camera back at rest after a shake whether or not the player's controller moves it.
 
+#include "game/core/camera_shake.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
-#include "game/core/camera_shake.h"
 #include "game/player/starving_dizzy_camera_effect.h"
 #include "game/tools/farm_rig.h"
 #include "support/test_runtime.h"

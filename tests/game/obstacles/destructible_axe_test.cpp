@@ -170,8 +170,8 @@ TEST_F(DestructibleAxeTest, TheRockTagOrTheSpawnRecordDecidesWhetherAFallenRockC
     int counted;
   };
   int expected = 0;
-  for (const Case c : {Case{"Batu", false, 1}, Case{"Untagged", false, 0}, Case{"Untagged", true, 1},
-                       Case{"Stone", false, 1}}) {
+  for (const Case c :
+       {Case{"Batu", false, 1}, Case{"Untagged", false, 0}, Case{"Untagged", true, 1}, Case{"Stone", false, 1}}) {
     GameObject& rock = RockAhead([&](GameObject& go) {
       go.SetTag(c.tag);
       if (c.spawnedAsRock) go.AddComponent<SpawnedObjectData>([](SpawnedObjectData& d) { d.isRock = true; });
@@ -251,8 +251,9 @@ TEST_F(DestructibleAxeTest, ARockWithoutABodyGetsAKinematicOneAndWithoutABarItIs
   Step();
   EXPECT_TRUE(log().Has(LogLevel::Warning,
                         "[DestructibleAxe] Rigidbody tidak ditemukan pada BatuPolos. Menambahkan Rigidbody otomatis."));
-  EXPECT_TRUE(log().Has(LogLevel::Warning,
-                        "[DestructibleAxe] HealthBarSprite not found on BatuPolos. Please add HealthBar_Sprite child object."));
+  EXPECT_TRUE(
+      log().Has(LogLevel::Warning,
+                "[DestructibleAxe] HealthBarSprite not found on BatuPolos. Please add HealthBar_Sprite child object."));
   ASSERT_NE(rock->GetComponent<Rigidbody>(), nullptr);
   EXPECT_TRUE(rock->GetComponent<Rigidbody>()->isKinematic());
   EXPECT_EQ(rock->GetComponent<DestructibleAxe>()->health, 10);

@@ -87,8 +87,9 @@ TEST_F(DestructibleTreeTest, AFallingTreeHarvestsARipePalmItStrikesOnceHoweverOf
   PalmTreeGrowth& palm = PalmAt({5.6f, 0, 13}, true);  // east of PohonLiar_2, within its reach
   const int ripe = palm.GetActiveFruitCount();
   ASSERT_GT(ripe, 0);
-  auto* counter = palm.transform().Find("Tree/Trunk")->gameObject().AddComponent<ContactCounter>(
-      [](ContactCounter& c) { c.from = "PohonLiar_2"; });
+  auto* counter = palm.transform().Find("Tree/Trunk")->gameObject().AddComponent<ContactCounter>([](ContactCounter& c) {
+    c.from = "PohonLiar_2";
+  });
   Tree("PohonLiar_2").showDebug = true;
   Fell("PohonLiar_2", 90);
   RunFor(3);
@@ -106,8 +107,9 @@ TEST_F(DestructibleTreeTest, AFallingTreeHarvestsARipePalmItStrikesOnceHoweverOf
 TEST_F(DestructibleTreeTest, AnUnripePalmStruckIsNotHarvestedAndRipeningAfterwardsDoesNotCount) {
   PalmTreeGrowth& palm = PalmAt({5.6f, 0, 13}, false);
   ASSERT_FALSE(palm.IsReadyToHarvest());
-  auto* counter = palm.transform().Find("Tree/Trunk")->gameObject().AddComponent<ContactCounter>(
-      [](ContactCounter& c) { c.from = "PohonLiar_2"; });
+  auto* counter = palm.transform().Find("Tree/Trunk")->gameObject().AddComponent<ContactCounter>([](ContactCounter& c) {
+    c.from = "PohonLiar_2";
+  });
   Tree("PohonLiar_2").showDebug = true;
   Fell("PohonLiar_2", 90);
   RunFor(2);

@@ -2,13 +2,14 @@
 // pulse at the first hit, pulses at later ones, hidden again 5 s after the last, the fill's
 // size and colour, the death fade, and following its obstacle facing the camera.
 
+#include "game/obstacles/health_bar_sprite.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderers.h"
 #include "game/content/health_bar_setup.h"
-#include "game/obstacles/health_bar_sprite.h"
 #include "support/test_runtime.h"
 
 namespace {
@@ -88,12 +89,9 @@ TEST_F(HealthBarSpriteTest, TheFillShrinksTowardItsLeftEndAndRunsFromGreenToRed)
     Color colour;
   };
   const Case cases[] = {
-      {10, 10, 1, Color::green()},
-      {10, 9, 0.9f, {0.142857f, 0.857143f, 0, 1}},
-      {10, 6.5f, 0.65f, {0.5f, 0.5f, 0, 1}},
-      {10, 3, 0.3f, Color::red()},
-      {10, 1, 0.1f, Color::red()},
-      {0, 0, 0, Color::red()},  // no maximum: an empty fill in the low colour
+      {10, 10, 1, Color::green()},           {10, 9, 0.9f, {0.142857f, 0.857143f, 0, 1}},
+      {10, 6.5f, 0.65f, {0.5f, 0.5f, 0, 1}}, {10, 3, 0.3f, Color::red()},
+      {10, 1, 0.1f, Color::red()},           {0, 0, 0, Color::red()},  // no maximum: an empty fill in the low colour
   };
   for (const Case& c : cases) {
     bar->SetMaxHealth(c.max);

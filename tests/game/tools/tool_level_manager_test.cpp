@@ -2,12 +2,13 @@
 // values; with one, the axe's damage and cooldown, the spear's stab cooldown, throw and carry
 // slowdown and the watering can's time follow the levels, on the farm, through the input layer.
 
+#include "game/tools/tool_level_manager.h"
+
 #include <gtest/gtest.h>
 
 #include "game/player/player_strength_stats.h"
 #include "game/tools/axe_rig.h"
 #include "game/tools/spear_rig.h"
-#include "game/tools/tool_level_manager.h"
 
 namespace {
 
@@ -50,8 +51,8 @@ TEST_F(ToolLevelReadTest, EveryToolReadsItsLevelAndKeepsItsOwnValuesWithoutAMana
   EXPECT_FLOAT_EQ(axe->GetSwingCooldown(), 0.5f);
   EXPECT_FLOAT_EQ(Spear().GetTusukCooldown(), 0.5f);
   EXPECT_FLOAT_EQ(Can().GetSiramDuration(), 3);
-  for (const Case c : {Case{Level::Level1, 1, 0.5f, 3}, Case{Level::Level2, 2, 0.5f / 1.5f, 2},
-                       Case{Level::Level3, 2, 0.25f, 1.5f}}) {
+  for (const Case c :
+       {Case{Level::Level1, 1, 0.5f, 3}, Case{Level::Level2, 2, 0.5f / 1.5f, 2}, Case{Level::Level3, 2, 0.25f, 1.5f}}) {
     ToolLevelManager& levels = Levels(c.level, c.level, c.level);
     ASSERT_EQ(ToolLevelManager::Instance(), &levels);
     EXPECT_EQ(axe->GetDamage(), c.damage);
@@ -111,8 +112,9 @@ TEST_F(ToolLevelReadTest, AtWateringLevelTwoTheCanPoursForTwoSeconds) {
 using SpearLevelTest = SpearTest;
 
 TEST_F(SpearLevelTest, AtSpearLevelTwoABunchIsThrownHalfAgainAsHardAndSlowsTheWalkLess) {
-  auto* levels = CreateGameObject("ToolLevelManager")->AddComponent<ToolLevelManager>(
-      [](ToolLevelManager& m) { m.runcingLevel = Level::Level2; });
+  auto* levels = CreateGameObject("ToolLevelManager")->AddComponent<ToolLevelManager>([](ToolLevelManager& m) {
+    m.runcingLevel = Level::Level2;
+  });
   ASSERT_EQ(ToolLevelManager::Instance(), levels);
   GameObject& bunch = SpearABunch();
   const float strength = Player().GetComponent<PlayerStrengthStats>()->GetCarrySpeedMultiplier();
