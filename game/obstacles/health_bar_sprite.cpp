@@ -33,6 +33,8 @@ void HealthBarSprite::Start() {
   if (!fillBar) fillBar = ChildSprite(transform(), "Fill");
   if (!backgroundBar) backgroundBar = MakeSprite("Background", kBackgroundColour, 0);
   if (!fillBar) fillBar = MakeSprite("Fill", fullHealthColor, 1);
+  // The obstacle may have initialised the bar already, before a fill of its own was made.
+  if (targetObject) UpdateFill();
   SetRenderersEnabled(false);
   transform().SetLocalScale(Vector3::zero());
   isVisible = false;

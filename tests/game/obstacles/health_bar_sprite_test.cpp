@@ -159,6 +159,17 @@ TEST_F(HealthBarSpriteTest, ABarWithoutItsSpritesMakesThemAndStartsHidden) {
   EXPECT_EQ(plain->OriginalScale(), Vector3::one());
 }
 
+TEST_F(HealthBarSpriteTest, ABarInitialisedBeforeItMadeItsSpritesDrawsItsFillToTheHealth) {
+  GameObject* bare = CreateGameObject("HealthBar_Sprite");
+  bare->transform().SetParent(&obstacle->transform(), false);
+  bare->AddComponent<HealthBarSprite>()->Initialize(&obstacle->transform(), 10, 4);
+  Step(kFrame);
+  const Transform* fill = bare->transform().Find("Fill");
+  ASSERT_NE(fill, nullptr);
+  EXPECT_NEAR(fill->localScale().x, 0.4f, 1e-5f);
+  ExpectColour(fill->gameObject().GetComponent<SpriteRenderer>()->color, {1 - 1 / 7.0f, 1 / 7.0f, 0, 1});
+}
+
 TEST_F(HealthBarSpriteTest, ItFollowsItsObstacleTwoMetresAboveItFacingAwayFromTheCamera) {
   obstacle->transform().SetPosition({3, 0, 2});
   RunFor(1, kFrame);
