@@ -1,6 +1,6 @@
 // The land still to clear: a few rocks and wild trees placed by hand ahead and to the right of
-// the start, clear of the plots, the well, the truck and the road. One tree stands beside the
-// demo palm, so that felling it toward the palm harvests a ripe palm.
+// the start, clear of the plots, the well, the truck and the road. Walked up to from the start,
+// the first rock has the first wild tree within the axe's reach on its right.
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -20,9 +20,9 @@ struct Placed {
 };
 
 constexpr Placed kObstacles[] = {
-    {kRockTemplate, "Batu_1", {2.5f, 0, 4.5f}, 20},
-    {kRockTemplate, "Batu_2", {4.5f, 0, 2.5f}, 110},
-    {kWildTreeTemplate, "PohonLiar_1", {3.8f, 0, 8}, 0},
+    {kRockTemplate, "Batu_1", {2, 0, 5}, 22},
+    {kRockTemplate, "Batu_2", {5.5f, 0, 5.5f}, 110},
+    {kWildTreeTemplate, "PohonLiar_1", {2.95f, 0, 3.65f}, 0},
     {kWildTreeTemplate, "PohonLiar_2", {3, 0, 13}, 45},
 };
 }  // namespace
