@@ -20,9 +20,9 @@ struct Placed {
 };
 
 constexpr Placed kObstacles[] = {
-    {kRockTemplate, "Batu_1", {2, 0, 5}, 22},
-    {kRockTemplate, "Batu_2", {5.5f, 0, 5.5f}, 110},
-    {kWildTreeTemplate, "PohonLiar_1", {2.95f, 0, 3.65f}, 0},
+    {kRockTemplate, "Batu_1", {2.5f, 0, 9}, 15.5f},
+    {kRockTemplate, "Batu_2", {5.5f, 0, 4}, 110},
+    {kWildTreeTemplate, "PohonLiar_1", {3.6f, 0, 7.8f}, 0},
     {kWildTreeTemplate, "PohonLiar_2", {3, 0, 13}, 45},
 };
 }  // namespace
