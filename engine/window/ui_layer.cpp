@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <numbers>
 
@@ -200,8 +201,11 @@ void UiLayer::DrawCanvas(const Canvas& canvas, const CanvasMapping& mapping) {
 
 void UiLayer::DrawElement(const GameObject& go, const CanvasMapping& m, float alpha) {
   const UiRect* rect = go.GetComponent<UiRect>();
+  // A disabled image or label is neither drawn nor in the pointer's way.
   const Image* image = go.GetComponent<Image>();
+  if (image && !image->enabled()) image = nullptr;
   const Text* text = go.GetComponent<Text>();
+  if (text && !text->enabled()) text = nullptr;
   const Selectable* selectable = go.GetComponent<Selectable>();
   const OnScreenControl* control = go.GetComponent<OnScreenControl>();
   if (!image && !text && !selectable && !control) return;
@@ -246,7 +250,12 @@ void UiLayer::DrawElement(const GameObject& go, const CanvasMapping& m, float al
     const Color c = Multiply(image->color, tint);
     const ImU32 col = ToU32(c, alpha);
     const float amount = image->type == ImageType::Filled ? std::clamp(image->fillAmount, 0.0f, 1.0f) : 1.0f;
-    if (amount >= 0.999f) {
+    const GLuint texture = sprites_.Get(image->sprite);
+    if (texture && amount >= 0.999f) {
+      // Rows of an image run from the top: the quad's bottom left takes the image's last row.
+      draw_->AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture)), quad[0], quad[1], quad[2],
+                          quad[3], ImVec2(0, 1), ImVec2(1, 1), ImVec2(1, 0), ImVec2(0, 0), col);
+    } else if (amount >= 0.999f) {
       fill(quad, col);
     } else if (image->fillMethod == FillMethod::Horizontal) {
       std::array<ImVec2, 4> q;
@@ -351,8 +360,9 @@ void UiLayer::DrawElement(const GameObject& go, const CanvasMapping& m, float al
   }
 
   if (text) {
+    const bool topLeft = text->alignment == TextAlignment::TopLeft;
     DrawText(text->text, text->richText, text->maxVisibleCharacters, text->fontSize, text->color, centre,
-             area.width * unit, unit, alpha);
+             area.width * unit, unit, alpha, topLeft, topLeft ? area.height * unit : 0);
   }
 
   // What the pointer can reach: raycast images, widgets and controls, handled by the nearest
@@ -432,7 +442,8 @@ void UiLayer::DrawGuiLabels() {
 }
 
 void UiLayer::DrawText(const std::string& text, bool rich, int maxVisible, float fontSize, const Color& colour,
-                       ImVec2 centre, float width, float pixelsPerUnit, float alpha, bool leftAligned) {
+                       ImVec2 centre, float width, float pixelsPerUnit, float alpha, bool leftAligned,
+                       float topAlignedHeight) {
   if (text.empty() || !font_) return;
   struct Piece {
     std::string text;
@@ -474,7 +485,8 @@ void UiLayer::DrawText(const std::string& text, bool rich, int maxVisible, float
   }
   float total = 0;
   for (const Line& l : lines) total += l.height;
-  float y = centre.y - total * 0.5f;
+  // Text that grows as it is revealed starts at the top, so its first lines stay where they are.
+  float y = topAlignedHeight > 0 ? centre.y - topAlignedHeight * 0.5f : centre.y - total * 0.5f;
   for (const Line& l : lines) {
     float x = leftAligned ? centre.x - width * 0.5f : centre.x - l.width * 0.5f;
     for (const Piece& p : l.pieces) {

@@ -12,6 +12,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/window/scene_renderer.h"
+#include "engine/window/sprite_textures.h"
 
 namespace engine {
 
@@ -46,6 +47,8 @@ class UiLayer {
   void PointerMove(long long pointer, float x, float y);
   bool PointerUp(long long pointer, float x, float y);
   void SetHover(float x, float y) { hover_ = ImVec2(x, y); }
+  // Frees the images' textures while the GL context still exists.
+  void ReleaseTextures() { sprites_.Release(); }
 
  private:
   enum class Kind { Blocker, Click, Slider, Dropdown, DropdownOption, Control };
@@ -70,7 +73,7 @@ class UiLayer {
   void DrawTextMeshes(const ViewProjection& view, float windowHeight);
   void DrawGuiLabels();
   void DrawText(const std::string& text, bool rich, int maxVisible, float fontSize, const Color& colour, ImVec2 centre,
-                float width, float pixelsPerUnit, float alpha, bool leftAligned = false);
+                float width, float pixelsPerUnit, float alpha, bool leftAligned = false, float topAlignedHeight = 0);
   void AddRegion(const std::array<ImVec2, 4>& quad, const GameObject& handler, Kind kind, const CanvasMapping& m,
                  int option = -1);
   const Region* HitTest(ImVec2 p) const;
@@ -84,6 +87,7 @@ class UiLayer {
   std::array<ImVec2, 4> openDropdownQuad_{};
   float openDropdownScale_ = 1;
   ImVec2 hover_{-1, -1};
+  SpriteTextures sprites_;
 };
 
 }  // namespace engine

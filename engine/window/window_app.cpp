@@ -162,6 +162,7 @@ bool Window::Open(std::string& error) {
 
 void Window::Close() {
   scene_.reset();
+  if (context_) ui_.ReleaseTextures();
   if (imguiGlStarted_) ImGui_ImplOpenGL3_Shutdown();
   imguiGlStarted_ = false;
   if (imguiStarted_) ImGui::DestroyContext();

@@ -6,8 +6,8 @@ namespace palmgrove {
 
 void BuildFarmPointerRelease() {
   CreateGameObject("PointerRelease")->AddComponent<PointerRelease>([](PointerRelease& p) {
-    p.panelNames = {"TokoPanel"};
-    p.autoPanelNames = {"SellPanel", "SellSuccessPanel"};
+    p.panelNames = {"TokoPanel", "InventoryPanel", "MissionPanel", "ShopPanel", "BagPanel"};
+    p.autoPanelNames = {"SellPanel", "SellSuccessPanel", "PopupPabrik"};
   });
 }
 

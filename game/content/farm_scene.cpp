@@ -12,7 +12,10 @@ void BuildFarmScene() {
   BuildFarmObstacles();
   BuildFarmFields();
   BuildFarmVehicles();
+  BuildFarmScreens();
+  BuildFarmFoodBag();
   BuildFarmPointerRelease();
+  BuildFarmDialog();
 }
 
 }  // namespace palmgrove

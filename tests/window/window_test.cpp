@@ -3,14 +3,16 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -30,52 +32,24 @@
 #include "scenario/clearing_script.h"
 #include "scenario/run_binary.h"
 #include "support/test_runtime.h"
+#include "window/picture.h"
 #include "window/xvfb.h"
 
 namespace {
 
 using namespace engine;
+using testing_support::Bluish;
+using testing_support::Dark;
+using testing_support::Greenish;
+using testing_support::Picture;
+using testing_support::Reddish;
 using testing_support::TempDir;
+using testing_support::Whiteish;
 using testing_support::Xvfb;
+using testing_support::Yellowish;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  bool Load(const std::filesystem::path& file) {
-    int channels = 0;
-    unsigned char* data = stbi_load(file.c_str(), &width, &height, &channels, 3);
-    if (!data) return false;
-    rgb.assign(data, data + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
-    stbi_image_free(data);
-    return true;
-  }
-  // x, y from the top left.
-  std::array<int, 3> At(int x, int y) const {
-    const std::size_t i =
-        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
-  }
-  // Pixels in the box for which `match` holds.
-  template <class F>
-  int Count(int x0, int y0, int x1, int y1, F match) const {
-    int n = 0;
-    for (int y = std::max(0, y0); y < std::min(height, y1); ++y) {
-      for (int x = std::max(0, x0); x < std::min(width, x1); ++x) n += match(At(x, y)) ? 1 : 0;
-    }
-    return n;
-  }
-};
-
-bool Greenish(const std::array<int, 3>& c) { return c[1] > c[0] + 30 && c[1] > c[2] + 30; }
-bool Reddish(const std::array<int, 3>& c) { return c[0] > c[1] + 60 && c[0] > c[2] + 60; }
-// Deep blue, unlike the pale sky.
-bool Bluish(const std::array<int, 3>& c) { return c[0] < 70 && c[1] < 90 && c[2] > c[0] + 50; }
-bool Whiteish(const std::array<int, 3>& c) { return c[0] > 200 && c[1] > 200 && c[2] > 200; }
-bool Dark(const std::array<int, 3>& c) { return c[0] < 60 && c[1] < 60 && c[2] < 60; }
-bool Yellowish(const std::array<int, 3>& c) { return c[0] > 180 && c[1] > 160 && c[2] < 90; }
 
 // What the scene saw while it ran (the scene is gone once the window quits).
 struct Observed {
@@ -362,7 +336,7 @@ TEST_F(WindowTest, APlayerClearsARockAndAWildTreeWithTheAxeAndSeesTheTreesHealth
   std::ofstream(script) << scenario::kClearingScript;
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   const auto at = std::to_string(scenario::kClearingBarShownAt);
-  const auto run = testing_support::RunPalmgrove({"--seconds", "22", "--data-dir", data.string(), "--input",
+  const auto run = testing_support::RunPalmgrove({"--seconds", "23", "--data-dir", data.string(), "--input",
                                                   script.string(), "--screenshot-at", at, shot.string()});
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("[DestructibleAxe] Batu_1 jatuh/terhancur!"), std::string::npos) << run.output;
@@ -395,6 +369,25 @@ TEST_F(WindowTest, APlayerClearsARockAndAWildTreeWithTheAxeAndSeesTheTreesHealth
   EXPECT_GT(fillPixels, backPixels) << "more than half of the bar is left";
 }
 
+// Closing the game from outside (a desktop's logout, Ctrl+C in its terminal) is its own quit: the
+// window's loop ends, the quit callbacks run and the stores are flushed.
+TEST_F(WindowTest, SigtermAndSigintEndTheWindowWithTheGamesOwnQuit) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  for (const int signal : {SIGTERM, SIGINT}) {
+    const auto data = dir_.path() / ("data-" + std::to_string(signal));
+    testing_support::RunningPalmgrove game({"--seconds", "100000", "--data-dir", data.string()});
+    ASSERT_TRUE(game.WaitForOutput("[SaveManagerPrefs] Instance diinisialisasi saat dibuat.", 30)) << game.output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // a few frames drawn
+    game.Signal(signal);
+    const auto run = game.Wait();
+    EXPECT_EQ(run.killedBy, 0) << signal;
+    EXPECT_EQ(run.exitCode, 0) << signal << run.output;
+    EXPECT_EQ(run.output.find("no window could be opened"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[FirstPersonController] Posisi pemain saat keluar: "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[SaveManagerPrefs] Semua data berhasil disimpan."), std::string::npos) << run.output;
+  }
+}
+
 TEST(WindowFallbackTest, WithoutADisplayTheGameSaysSoAndRunsHeadless) {
   ::unsetenv("DISPLAY");
   ::unsetenv("WAYLAND_DISPLAY");
@@ -407,3 +400,29 @@ TEST(WindowFallbackTest, WithoutADisplayTheGameSaysSoAndRunsHeadless) {
 }
 
 }  // namespace
+
+TEST_F(WindowTest, ANegotiationWithNenekSumiShowsItsPanelMidSentence) {
+  const auto shot = dir_.path() / "dialog.png";
+  const auto script = dir_.path() / "input.txt";
+  const auto data = dir_.path() / "data";
+  // Bare hand, walk up to Nenek Sumi, aim at her and tap; the officer starts speaking.
+  std::ofstream(script) << "0.5 key_tap Alpha5\n0.6 mouse_move 94 0\n0.8 key_down W\n3.0 key_up W\n"
+                           "3.2 mouse_move 25 -30\n3.6 mouse_tap left\n";
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const auto run = testing_support::RunPalmgrove({"--seconds", "5.2", "--data-dir", data.string(), "--input",
+                                                  script.string(), "--screenshot-at", "4.6", shot.string()});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("Variable condition 'pernahBertemu' evaluated to FALSE"), std::string::npos) << run.output;
+
+  Picture p;
+  ASSERT_TRUE(p.Load(shot));
+  // The panel: a dark strip along the bottom, the officer's portrait (its pale blue back and dark
+  // cap) at its left.
+  EXPECT_GT(p.Count(300, 600, 800, 660, Dark), 0.8 * 500 * 60);
+  auto portraitBlue = [](const std::array<int, 3>& c) { return c[2] > 170 && c[2] > c[0] + 40 && c[1] > 130; };
+  EXPECT_GT(p.Count(100, 510, 270, 560, portraitBlue), 1500);
+  EXPECT_GT(p.Count(140, 530, 230, 580, Dark), 300) << "the cap";
+  // "Pak Darto : ..." types on its first line; the lines the whole sentence fills are still empty.
+  EXPECT_GT(p.Count(290, 505, 720, 540, Whiteish), 300);
+  EXPECT_EQ(p.Count(290, 560, 1180, 640, Whiteish), 0) << "mid-sentence";
+}
