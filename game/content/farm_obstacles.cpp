@@ -1,6 +1,7 @@
 // The land still to clear: a few rocks and wild trees placed by hand ahead and to the right of
-// the start, clear of the plots, the well, the truck and the road. Walked up to from the start,
-// the first rock has the first wild tree within the axe's reach on its right.
+// the start, clear of the plots, the well, the truck, the road and the view of the sky at the
+// start. Walked up to from the start, the first rock has the first wild tree within the axe's
+// reach behind it on the right, to be felled away from everything.
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -20,10 +21,10 @@ struct Placed {
 };
 
 constexpr Placed kObstacles[] = {
-    {kRockTemplate, "Batu_1", {2.5f, 0, 9}, 15.5f},
-    {kRockTemplate, "Batu_2", {5.5f, 0, 4}, 110},
-    {kWildTreeTemplate, "PohonLiar_1", {3.6f, 0, 7.8f}, 0},
-    {kWildTreeTemplate, "PohonLiar_2", {3, 0, 13}, 45},
+    {kRockTemplate, "Batu_1", {2.5f, 0, 12}, 11.8f},
+    {kRockTemplate, "Batu_2", {6, 0, 3}, 110},
+    {kWildTreeTemplate, "PohonLiar_1", {3.1f, 0, 10}, 0},
+    {kWildTreeTemplate, "PohonLiar_2", {5, 0, 15}, 45},
 };
 }  // namespace
 

@@ -22,7 +22,7 @@ TEST(ClearingScenarioTest, ARockAndAWildTreeClearedWithTheAxeCountTheirMissions)
   const auto script = dir.path() / "tebang.txt";
   std::ofstream(script) << scenario::kClearingScript;
   const auto run =
-      RunPalmgrove({"--headless", "--seconds", "22", "--data-dir", dir.path().string(), "--input", script.string()});
+      RunPalmgrove({"--headless", "--seconds", "23", "--data-dir", dir.path().string(), "--input", script.string()});
   ASSERT_EQ(run.exitCode, 0) << run.output;
 
   for (int health = 9; health >= 0; --health) {

@@ -84,17 +84,19 @@ TEST_F(DestructibleTreeTest, TenChopsFellAWildTreeAwayFromThePlayerAndItIsGoneFi
 }
 
 TEST_F(DestructibleTreeTest, AFallingTreeHarvestsARipePalmItStrikesOnceHoweverOftenItStrikes) {
-  PalmTreeGrowth& palm = PalmAt({5.6f, 0, 13}, true);  // east of PohonLiar_2, within its reach
+  // North of PohonLiar_2 and a little aside: the crown strikes it glancing, bounces off and
+  // strikes it again.
+  PalmTreeGrowth& palm = PalmAt({5.9f, 0, 16.5f}, true);
   const int ripe = palm.GetActiveFruitCount();
   ASSERT_GT(ripe, 0);
   auto* counter = palm.transform().Find("Tree/Trunk")->gameObject().AddComponent<ContactCounter>([](ContactCounter& c) {
     c.from = "PohonLiar_2";
   });
   Tree("PohonLiar_2").showDebug = true;
-  Fell("PohonLiar_2", 90);
+  Fell("PohonLiar_2", 0);
   RunFor(3);
 
-  EXPECT_GE(counter->entered, 2) << "the crown and the trunk both came down on the palm";
+  EXPECT_GE(counter->entered, 2) << "the tree struck the palm twice";
   EXPECT_FALSE(palm.IsReadyToHarvest());
   EXPECT_EQ(static_cast<int>(Bunches().size()), ripe);
   EXPECT_EQ(log().Count("[DestructibleTree] Pohon rubuh mengenai pohon sawit Tree_Uji yang siap panen - harvesting "
@@ -105,13 +107,13 @@ TEST_F(DestructibleTreeTest, AFallingTreeHarvestsARipePalmItStrikesOnceHoweverOf
 }
 
 TEST_F(DestructibleTreeTest, AnUnripePalmStruckIsNotHarvestedAndRipeningAfterwardsDoesNotCount) {
-  PalmTreeGrowth& palm = PalmAt({5.6f, 0, 13}, false);
+  PalmTreeGrowth& palm = PalmAt({5, 0, 12.4f}, false);
   ASSERT_FALSE(palm.IsReadyToHarvest());
   auto* counter = palm.transform().Find("Tree/Trunk")->gameObject().AddComponent<ContactCounter>([](ContactCounter& c) {
     c.from = "PohonLiar_2";
   });
   Tree("PohonLiar_2").showDebug = true;
-  Fell("PohonLiar_2", 90);
+  Fell("PohonLiar_2", 180);
   RunFor(2);
   ASSERT_GE(counter->entered, 1) << "the tree came down on the palm";
   for (int i = 0; i < 200 && !palm.IsReadyToHarvest(); ++i) RunFor(0.5);
