@@ -17,6 +17,7 @@ void BuildFarmScene() {
   BuildFarmPointerRelease();
   BuildFarmDialog();
   BuildFarmControls();
+  BuildFarmOnline();
 }
 
 }  // namespace palmgrove
