@@ -58,7 +58,7 @@ TEST_F(SaveManagerPrefsTest, WithoutStoredDataEverythingLoadsAsItsDefault) {
   EXPECT_EQ(level, 1);
   EXPECT_EQ(power, 1.0f);
   EXPECT_FALSE(SaveManagerPrefs::HasSavedPlayerStats());
-  float seconds = -1;
+  double seconds = -1;
   int day = -1;
   SaveManagerPrefs::LoadDaySystem(seconds, day);
   EXPECT_EQ(seconds, 0);
@@ -100,8 +100,8 @@ TEST_F(SaveManagerPrefsTest, FruitCountRaisesItsEventAfterTheFlushEveryTime) {
 }
 
 TEST_F(SaveManagerPrefsTest, DaySystemFloorsAtZero) {
-  SaveManagerPrefs::SaveDaySystem(-5.0f, -2);
-  float seconds = -1;
+  SaveManagerPrefs::SaveDaySystem(-5.0, -2);
+  double seconds = -1;
   int day = -1;
   SaveManagerPrefs::LoadDaySystem(seconds, day);
   EXPECT_EQ(seconds, 0);
@@ -111,11 +111,21 @@ TEST_F(SaveManagerPrefsTest, DaySystemFloorsAtZero) {
   SaveManagerPrefs::LoadDaySystem(seconds, day);
   EXPECT_EQ(seconds, 0);
   EXPECT_EQ(day, 0);
-  SaveManagerPrefs::SaveDaySystem(1805.5f, 2);
+  SaveManagerPrefs::SaveDaySystem(1805.5, 2);
   RestartAfterCrash();
   SaveManagerPrefs::LoadDaySystem(seconds, day);
-  EXPECT_FLOAT_EQ(seconds, 1805.5f);
+  EXPECT_DOUBLE_EQ(seconds, 1805.5);
   EXPECT_EQ(day, 2);
+  // 200 hours and a sixtieth of a second come back as they went in, where a float would keep
+  // only 720000.0.
+  SaveManagerPrefs::SaveDaySystem(720000.016667, 16000);
+  RestartAfterCrash();
+  SaveManagerPrefs::LoadDaySystem(seconds, day);
+  EXPECT_DOUBLE_EQ(seconds, 720000.016667);
+  // A value a float store wrote reads back just the same.
+  SecurePrefs::SetFloat("total_waktu_main_detik", 1805.5f);
+  SaveManagerPrefs::LoadDaySystem(seconds, day);
+  EXPECT_DOUBLE_EQ(seconds, 1805.5);
 }
 
 TEST_F(SaveManagerPrefsTest, VitalsRoundTripResetAndTamperedStamina) {
