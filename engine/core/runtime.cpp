@@ -146,6 +146,10 @@ float deltaTime() {
   const TimeState& t = Runtime::Current().time();
   return static_cast<float>(t.inFixedStep ? t.fixedDeltaTime : t.deltaTime);
 }
+double deltaTimeAsDouble() {
+  const TimeState& t = Runtime::Current().time();
+  return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
+}
 float time() {
   const TimeState& t = Runtime::Current().time();
   return static_cast<float>(t.inFixedStep ? t.fixedTime : t.time);

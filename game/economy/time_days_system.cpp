@@ -41,7 +41,7 @@ void TimeDaysSystem::Start() {
 }
 
 void TimeDaysSystem::Update() {
-  const float frame = Time::deltaTime();
+  const double frame = Time::deltaTimeAsDouble();
   if (frame <= 0) return;  // the game's time stands still
   totalPlaytimeSeconds += frame;
   const std::int32_t day = DayOfPlaytime();
