@@ -1,5 +1,6 @@
-// The day clock on the HUD (the day under the shop button, with a bar filling toward the next
-// day) and the lifetime statistics, read in a panel the "Statistik" button opens.
+// The day clock on the HUD (the day in the top-left column under the screens' buttons, with a
+// bar filling toward the next day) and the lifetime statistics, read in a panel the "Statistik"
+// button opens.
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
@@ -16,8 +17,8 @@ namespace {
 const Color kPanelColor{0.1f, 0.12f, 0.1f, 0.95f};
 
 void BuildDayClock(GameObject& canvas) {
-  Text* day = Label(canvas, "DayText", {1, 1}, {-24, -132}, {160, 32}, 26);
-  GameObject* bar = UiChild(canvas, "DayProgressBar", {1, 1}, {-24, -168}, {160, 10});
+  Text* day = Label(canvas, "DayText", {0, 1}, {24, -190}, {140, 32}, 26);
+  GameObject* bar = UiChild(canvas, "DayProgressBar", {0, 1}, {24, -226}, {140, 10});
   Background(*bar, {0, 0, 0, 0.5f})->raycastTarget = false;
   GameObject* fill = Child(*bar, "DayProgressFill");
   fill->AddComponent<UiRect>([](UiRect& r) { r.Stretch(); });
@@ -35,11 +36,11 @@ void BuildDayClock(GameObject& canvas) {
 
 void BuildStatisticsPanel(GameObject& canvas) {
   Button* open = CaptionedButton(canvas, "StatistikButton", {0, 1}, {24, -132}, {140, 48}, "Statistik");
-  GameObject* panel = UiChild(canvas, "StatistikPanel", {0.5f, 0.5f}, {0, 0}, {700, 420});
+  GameObject* panel = UiChild(canvas, "StatistikPanel", {0.5f, 0.5f}, {0, 0}, {700, 330});
   Background(*panel, kPanelColor);
   Label(*panel, "StatistikJudulText", {0.5f, 1}, {0, -12}, {500, 44}, 32, "STATISTIK");
   Button* tutup = CaptionedButton(*panel, "TutupStatistikButton", {1, 1}, {-12, -12}, {44, 44}, "X");
-  Text* text = Label(*panel, "StatistikText", {0, 1}, {28, -76}, {644, 320}, 24);
+  Text* text = Label(*panel, "StatistikText", {0, 1}, {28, -76}, {644, 230}, 24);
   text->alignment = TextAlignment::TopLeft;
   panel->SetActive(false);
 
