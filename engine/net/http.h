@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/routines/routine.h"
 
@@ -54,8 +55,10 @@ class HttpTransfer {
 };
 using HttpTransferRef = std::shared_ptr<const HttpTransfer>;
 
-// co_await WaitForRequest{transfer} gives the transfer's result.
+// co_await WaitForRequest{transfer} gives the transfer's result. (A constructor of its own, not
+// an aggregate: GCC 12 destroys an aggregate temporary awaited in place twice.)
 struct WaitForRequest {
+  explicit WaitForRequest(HttpTransferRef t) : transfer(std::move(t)) {}
   HttpTransferRef transfer;
   bool await_ready() const noexcept { return !transfer || transfer->done(); }
   void await_suspend(Routine::Handle h) const;

@@ -8,7 +8,9 @@
 #include "game/core/save_manager_prefs.h"
 #include "game/core/secure_prefs.h"
 #include "game/core/single_instance.h"
+#include "game/economy/game_performance_stats.h"
 #include "game/economy/money_manager.h"
+#include "game/economy/time_days_system.h"
 #include "game/online/wire_records.h"
 #include "game/plantation/palm_tree_growth.h"
 
@@ -173,16 +175,25 @@ Routine UserStatsSyncClient::DownloadMoney(std::function<void(bool, std::int32_t
 
 // --- Counts -----------------------------------------------------------------------------------
 
+// The game scene is the one with a day clock: elsewhere (a menu) no trees standing means the
+// trees are not known, not that there are none.
 std::int32_t UserStatsSyncClient::CurrentPalmTreeCount() {
-  const bool gameScene = false;
-  const auto live = static_cast<std::int32_t>(FindObjectsOfType<PalmTreeGrowth>().size());
+  const bool gameScene = FindObjectOfType<TimeDaysSystem>() != nullptr;
+  GamePerformanceStats* stats = GamePerformanceStats::Instance();
+  const std::int32_t live = stats ? stats->GetTotalPohonSawitSekarang()
+                                  : static_cast<std::int32_t>(FindObjectsOfType<PalmTreeGrowth>().size());
   if (live <= 0 && !gameScene) return CachedValue(CachedPalmTreeCountKey, _lastSentTotalPohonSawitSekarang);
   WriteCache(CachedPalmTreeCountKey, live);
   return AtLeastZero(live);
 }
 
 std::int32_t UserStatsSyncClient::CurrentTotalHari() {
-  float playtime = 0;
+  if (const TimeDaysSystem* clock = FindObjectOfType<TimeDaysSystem>()) {
+    const std::int32_t day = AtLeastZero(clock->currentDay);
+    WriteCache(CachedTotalHariKey, day);
+    return day;
+  }
+  double playtime = 0;
   int day = 0;
   SaveManagerPrefs::LoadDaySystem(playtime, day);
   if (day <= 0) return CachedValue(CachedTotalHariKey, _lastSentTotalHari);

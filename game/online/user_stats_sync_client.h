@@ -6,8 +6,8 @@
 // counts come from the running game when it is there and from a small cache in the encrypted
 // store otherwise. The money download answers a callback with the server's balance.
 //
-// The client survives scene changes; Instance makes one on first use. Its two queueing entry
-// points are virtual so that a scene (or a test) may put a client of its own in place.
+// The client survives scene changes; Instance makes one on first use. What the money balance and
+// the day clock call is virtual, so that a scene (or a test) may put a client of its own in place.
 
 #include <cstdint>
 #include <functional>
@@ -42,7 +42,7 @@ class UserStatsSyncClient : public Behaviour {
   // Queues `money` with the current palm-tree and day counts; dropped while those are unknown.
   virtual void QueueSyncMoney(std::int32_t money);
   // The same with the money manager's balance (0 without one): the day clock, on a new day.
-  void QueueSyncCurrentStats();
+  virtual void QueueSyncCurrentStats();
   void QueueSyncCurrentMoney();
   void SyncNow() { QueueSyncCurrentStats(); }
   // The newest values for the next upload, each at least 0.
