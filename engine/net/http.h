@@ -2,9 +2,13 @@
 // Requests to web servers over HTTP and HTTPS, made by game code and awaited by its routines:
 //
 //   Routine Post() {
-//     const HttpResult result = co_await WaitForRequest{Http::Send(HttpRequest::Post(url, body, "application/json", 8))};
+//     const HttpTransferRef transfer = Http::Send(HttpRequest::Post(url, body, "application/json", 8));
+//     const HttpResult result = co_await WaitForRequest(transfer);
 //     if (result.success) ...
 //   }
+//
+// (Send first, then await: GCC 12 destroys an aggregate temporary of the statement that awaits,
+// such as an HttpRequest, twice.)
 //
 // A request never blocks the frame: the frame loop pumps every transfer at the start of each
 // frame, and a routine waiting for one resumes in the routine phase of the frame whose pump saw
@@ -55,8 +59,8 @@ class HttpTransfer {
 };
 using HttpTransferRef = std::shared_ptr<const HttpTransfer>;
 
-// co_await WaitForRequest{transfer} gives the transfer's result. (A constructor of its own, not
-// an aggregate: GCC 12 destroys an aggregate temporary awaited in place twice.)
+// co_await WaitForRequest(transfer) gives the transfer's result. It has a constructor of its own
+// rather than being an aggregate, for the same compiler's sake.
 struct WaitForRequest {
   explicit WaitForRequest(HttpTransferRef t) : transfer(std::move(t)) {}
   HttpTransferRef transfer;

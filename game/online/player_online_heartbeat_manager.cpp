@@ -47,8 +47,9 @@ void PlayerOnlineHeartbeatManager::NotifyUsernameReady() {
 
 Routine PlayerOnlineHeartbeatManager::SendHeartbeat(std::string username, bool& succeeded) {
   const ApiConfigRef config = ApiConfig::LoadOrDefault(apiConfig);
-  const HttpResult result = co_await WaitForRequest{
-      Http::Send(online::PostJson(config->BuildHeartbeatUrl(), HeartbeatRequest{username}, requestTimeoutSeconds))};
+  const HttpTransferRef transfer =
+      Http::Send(online::PostJson(config->BuildHeartbeatUrl(), HeartbeatRequest{username}, requestTimeoutSeconds));
+  const HttpResult result = co_await WaitForRequest(transfer);
   BasicResponse answer;
   const bool parsed = result.success && online::ReadAnswer(result.body, answer);
   succeeded = parsed && answer.ok;
@@ -63,8 +64,9 @@ Routine PlayerOnlineHeartbeatManager::SendHeartbeat(std::string username, bool& 
 
 Routine PlayerOnlineHeartbeatManager::QueryOnlineCount() {
   const ApiConfigRef config = ApiConfig::LoadOrDefault(apiConfig);
-  const HttpResult result = co_await WaitForRequest{
-      Http::Send(online::GetRequest(config->BuildOnlineCountUrl(staleOfflineSeconds), requestTimeoutSeconds))};
+  const HttpTransferRef transfer =
+      Http::Send(online::GetRequest(config->BuildOnlineCountUrl(staleOfflineSeconds), requestTimeoutSeconds));
+  const HttpResult result = co_await WaitForRequest(transfer);
   OnlineCountResponse answer;
   // Anything but a positive answer with its data leaves the last count shown.
   if (result.success && online::ReadAnswer(result.body, answer) && answer.ok && answer.data) {

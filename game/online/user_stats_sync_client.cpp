@@ -108,8 +108,9 @@ Routine UserStatsSyncClient::Upload(std::string username, std::int32_t money, st
   _lastSyncAttemptAt = Time::realtimeSinceStartup();
   const ApiConfigRef config = ApiConfig::LoadOrDefault(apiConfig);
   const UserStatsRequest body{username, AtLeastZero(money), AtLeastZero(trees), AtLeastZero(days)};
-  const HttpResult result =
-      co_await WaitForRequest{Http::Send(online::PostJson(config->BuildUserStatsUrl(), body, requestTimeoutSeconds))};
+  const HttpTransferRef transfer =
+      Http::Send(online::PostJson(config->BuildUserStatsUrl(), body, requestTimeoutSeconds));
+  const HttpResult result = co_await WaitForRequest(transfer);
   _requestInFlight = false;
 
   BasicResponse answer;
@@ -152,8 +153,9 @@ Routine UserStatsSyncClient::DownloadMoney(std::function<void(bool, std::int32_t
     co_return;
   }
   const ApiConfigRef config = ApiConfig::LoadOrDefault(apiConfig);
-  const HttpResult result = co_await WaitForRequest{
-      Http::Send(online::GetRequest(config->BuildUserStatsUrl(username), requestTimeoutSeconds))};
+  const HttpTransferRef transfer =
+      Http::Send(online::GetRequest(config->BuildUserStatsUrl(username), requestTimeoutSeconds));
+  const HttpResult result = co_await WaitForRequest(transfer);
   _loadRequestInFlight = false;
 
   UserStatsResponse stats;

@@ -48,8 +48,9 @@ void UsernameRegisterClient::Submit(const std::string& username) {
 Routine UsernameRegisterClient::Register(std::string username) {
   _requestInFlight = true;
   const ApiConfigRef config = ApiConfig::LoadOrDefault(apiConfig);
-  const HttpResult result = co_await WaitForRequest{Http::Send(
-      online::PostJson(config->BuildRegisterUrl(), RegisterRequest{username, "", ""}, requestTimeoutSeconds))};
+  const HttpTransferRef transfer = Http::Send(
+      online::PostJson(config->BuildRegisterUrl(), RegisterRequest{username, "", ""}, requestTimeoutSeconds));
+  const HttpResult result = co_await WaitForRequest(transfer);
   _requestInFlight = false;
 
   RegisterResponse answer;

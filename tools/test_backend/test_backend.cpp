@@ -176,12 +176,14 @@ struct TestBackend::Impl {
     return false;
   }
 
-  httplib::Server::HandlerResponse PreRoute(const httplib::Request& req, httplib::Response& res) {
-    if (req.path.starts_with("/control/")) return httplib::Server::HandlerResponse::Unhandled;
-    Record(req);
-    if (const long long ms = delayMs.load(); ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    return AnswerScripted(req, res) ? httplib::Server::HandlerResponse::Handled
-                                    : httplib::Server::HandlerResponse::Unhandled;
+  // Every request to the game's endpoints and the webhooks is recorded, waits the delay and
+  // takes a scripted answer when one waits; else `handler` answers it.
+  httplib::Server::Handler Faulty(httplib::Server::Handler handler) {
+    return [this, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
+      Record(req);
+      if (const long long ms = delayMs.load(); ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      if (!AnswerScripted(req, res)) handler(req, res);
+    };
   }
 
   // --- The game's endpoints ------------------------------------------------------------
@@ -343,18 +345,20 @@ struct TestBackend::Impl {
 
   void Route() {
     httplib::Server& s = *server;
-    s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) { return PreRoute(req, res); });
-    s.Get("/api/status", [this](const httplib::Request& req, httplib::Response& res) { Status(req, res); });
-    s.Post("/api/users/register", [this](const httplib::Request& req, httplib::Response& res) { Register(req, res); });
-    s.Post("/api/users/heartbeat",
-           [this](const httplib::Request& req, httplib::Response& res) { Heartbeat(req, res, true); });
-    s.Post("/api/users/offline", [this](const httplib::Request& req, httplib::Response& res) { Heartbeat(req, res, false); });
-    s.Get("/api/users/online-count", [this](const httplib::Request& req, httplib::Response& res) { OnlineCount(req, res); });
-    s.Post("/api/users/stats", [this](const httplib::Request& req, httplib::Response& res) { UploadStats(req, res); });
-    s.Get("/api/users/stats", [this](const httplib::Request& req, httplib::Response& res) { DownloadStats(req, res); });
-    s.Get("/api/users/ban-status", [this](const httplib::Request& req, httplib::Response& res) { BanStatus(req, res); });
-    s.Post(R"(/webhooks/.+)", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
-    s.Post(R"(/control/\w+)", [this](const httplib::Request& req, httplib::Response& res) { Control(req, res); });
+    using Request = httplib::Request;
+    using Response = httplib::Response;
+    s.Get("/api/status", Faulty([this](const Request& req, Response& res) { Status(req, res); }));
+    s.Post("/api/users/register", Faulty([this](const Request& req, Response& res) { Register(req, res); }));
+    s.Post("/api/users/heartbeat", Faulty([this](const Request& req, Response& res) { Heartbeat(req, res, true); }));
+    s.Post("/api/users/offline", Faulty([this](const Request& req, Response& res) { Heartbeat(req, res, false); }));
+    s.Get("/api/users/online-count", Faulty([this](const Request& req, Response& res) { OnlineCount(req, res); }));
+    s.Post("/api/users/stats", Faulty([this](const Request& req, Response& res) { UploadStats(req, res); }));
+    s.Get("/api/users/stats", Faulty([this](const Request& req, Response& res) { DownloadStats(req, res); }));
+    s.Get("/api/users/ban-status", Faulty([this](const Request& req, Response& res) { BanStatus(req, res); }));
+    s.Post(R"(/webhooks/.+)", Faulty([](const Request&, Response& res) { res.status = 204; }));
+    s.Post(R"(/control/\w+)", [this](const Request& req, Response& res) { Control(req, res); });
+    // One request per connection: a stop never waits for a client's idle connection.
+    s.set_keep_alive_max_count(1);
   }
 };
 
@@ -398,8 +402,10 @@ bool TestBackend::Start(std::string* error) {
     if (error) *error = "cannot listen on 127.0.0.1" + (o.port ? ":" + std::to_string(o.port) : std::string());
     return false;
   }
-  // The socket listens already: requests made from now on wait until the thread accepts them.
   impl_->thread = std::thread([&s] { s.listen_after_bind(); });
+  // A stop that came before the thread entered its loop would be lost, and the thread would
+  // then wait for connections for ever.
+  while (!s.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return true;
 }
 
@@ -449,6 +455,12 @@ void TestBackend::SetStoredStats(const std::string& username, const StoredStats&
 std::optional<StoredStats> TestBackend::Stats(const std::string& username) const {
   std::lock_guard lock(impl_->mutex);
   return impl_->ReadStats(username);
+}
+
+void TestBackend::AddPlayer(const std::string& username) {
+  std::lock_guard lock(impl_->mutex);
+  Statement insert(impl_->db, "INSERT OR IGNORE INTO users (username) VALUES (?)");
+  insert.Bind(1, username).Run();
 }
 
 bool TestBackend::IsRegistered(const std::string& username) const {

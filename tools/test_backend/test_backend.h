@@ -83,6 +83,8 @@ class TestBackend {
   void Unban(const std::string& username);
   void SetStoredStats(const std::string& username, const StoredStats& stats);
   std::optional<StoredStats> Stats(const std::string& username) const;
+  // A player registered before the test (names are told apart without regard to letter case).
+  void AddPlayer(const std::string& username);
   bool IsRegistered(const std::string& username) const;
   // Registered names are stored (and answered) in lower case.
   void SetNamesLowercased(bool lowercased);
