@@ -35,8 +35,11 @@ void BuildUsernamePanel(GameObject& canvas) {
         c.usernameInput = input;
         c.usernamePanel = panel;
       });
+  // The field gives the keyboard back first: after a refused name the keys walk again.
   const Ref<UsernameRegisterClient> registration(client);
-  daftar->onClick.AddPersistentListener([registration] {
+  const Ref<InputField> typing(input);
+  daftar->onClick.AddPersistentListener([registration, typing] {
+    if (typing && typing->isFocused()) typing->EndEdit();
     if (registration) registration->Submit();
   });
 }

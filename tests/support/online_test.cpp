@@ -26,12 +26,17 @@ void OnlineTest::SaveUsername(const std::string& username) {
 
 std::string OnlineTest::SavedUsername() { return engine::PlayerPrefs::GetString("username", "<none>"); }
 
+// A request may end in the very frame it was sent in; its routine then resumes in the next
+// frame. So a frame of no time follows every wait, until one passes with nothing in flight.
 void OnlineTest::Settle() {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (http().activeCount() > 0 && std::chrono::steady_clock::now() < deadline) {
-    http().WaitForActivity(5);
+  do {
+    while (http().activeCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+      http().WaitForActivity(5);
+      Step(0);
+    }
     Step(0);
-  }
+  } while (http().activeCount() > 0 && std::chrono::steady_clock::now() < deadline);
   Stamp();
 }
 

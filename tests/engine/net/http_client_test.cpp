@@ -66,13 +66,15 @@ class HttpClientTest : public testing_support::RuntimeTest {
 
   HttpClient& Client() { return rt().System<HttpClient>(); }
 
-  // Frames of no time until nothing is in flight.
+  // Frames of no time until nothing is in flight, and one more: a request that ended in the
+  // frame it was sent in resumes its routine in the next.
   void Settle() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (Client().activeCount() > 0 && std::chrono::steady_clock::now() < deadline) {
       Client().WaitForActivity(5);
       Step(0);
     }
+    Step(0);
   }
 
   HttpResult Fetch(HttpRequest request) {
