@@ -49,8 +49,9 @@ void BuildFarmOnline() {
   PlayerOnlineHeartbeatManager* heartbeat =
       CreateGameObject("PlayerOnlineHeartbeatManager")->AddComponent<PlayerOnlineHeartbeatManager>();
 
+  // Below the screens the player opens (the shop, Tas, Misi, the bag): they cover the panel.
   GameObject* canvas = CreateGameObject("OnlineCanvas");
-  canvas->AddComponent<Canvas>([](Canvas& c) { c.sortingOrder = 10; });
+  canvas->AddComponent<Canvas>([](Canvas& c) { c.sortingOrder = 5; });
   canvas->AddComponent<UiRect>([](UiRect& r) { r.Stretch(); });
 
   // Under the balance and the truck's fruit count, in the top-right corner.
