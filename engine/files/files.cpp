@@ -93,6 +93,18 @@ bool Move(const std::filesystem::path& from, const std::filesystem::path& to, st
   return !ec;
 }
 
+bool SyncFolder(const std::filesystem::path& folder, std::string* error) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    SetError(error, "cannot open folder " + folder.string() + ": " + std::strerror(errno));
+    return false;
+  }
+  const bool synced = ::fsync(fd) == 0;
+  if (!synced) SetError(error, "cannot flush folder " + folder.string() + ": " + std::strerror(errno));
+  ::close(fd);
+  return synced;
+}
+
 std::optional<std::uintmax_t> Size(const std::filesystem::path& path) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
