@@ -14,6 +14,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/json/json_record.h"
+
 namespace engine::json {
 
 namespace detail {
@@ -352,30 +354,10 @@ class RecordTextReader {
     return ok_;
   }
 
+  // Integers take the document reader's rules: clamped to the type, fractions cut toward zero.
   template <class I>
   static void AssignInteger(const Number& n, I& value) {
-    if (n.kind == Number::Unsigned) {
-      value = n.u > static_cast<std::uint64_t>(std::numeric_limits<I>::max()) ? std::numeric_limits<I>::max()
-                                                                              : static_cast<I>(n.u);
-    } else if (n.kind == Number::Signed) {
-      if (n.s < static_cast<std::int64_t>(std::numeric_limits<I>::min())) {
-        value = std::numeric_limits<I>::min();
-      } else if (std::is_signed_v<I> && n.s > static_cast<std::int64_t>(std::numeric_limits<I>::max())) {
-        value = std::numeric_limits<I>::max();
-      } else {
-        value = static_cast<I>(n.s);
-      }
-    } else {
-      const double d = n.d;
-      if (!std::isfinite(d)) return;
-      if (d <= static_cast<double>(std::numeric_limits<I>::min())) {
-        value = std::numeric_limits<I>::min();
-      } else if (d >= static_cast<double>(std::numeric_limits<I>::max())) {
-        value = std::numeric_limits<I>::max();
-      } else {
-        value = static_cast<I>(d);
-      }
-    }
+    ReadInteger(n.kind == Number::Signed ? Json(n.s) : n.kind == Number::Unsigned ? Json(n.u) : Json(n.d), value);
   }
 
   template <class T>
