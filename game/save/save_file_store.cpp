@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/json/json_record.h"
+#include "engine/json/json_text_reader.h"
 #include "engine/text/format.h"
 
 namespace palmgrove {
@@ -126,17 +127,19 @@ bool SaveFileStore::IsLongEnough(const std::string& text) { return CharacterCoun
 
 bool SaveFileStore::ValidateSaveData(const std::string& text, GameSaveData& out) {
   if (!IsLongEnough(text)) return false;
-  return engine::json::FromJsonText(text, out);
+  return engine::json::FromJsonTextFast(text, out);
 }
 
 bool SaveFileStore::ValidateSpawnedObjectsData(const std::string& text, SpawnedObjectsFileSaveData& out) {
   if (!IsLongEnough(text)) return false;
-  const auto j = engine::json::Json::parse(text.begin(), text.end(), nullptr, false, true);
-  if (j.is_discarded() || !j.is_object()) return false;
-  const auto block = j.find("spawnedObjectsData");
-  if (block == j.end() || !block->is_object()) return false;
   SpawnedObjectsFileSaveData fresh;
-  engine::json::FromJson(j, fresh);
+  if (!engine::json::FromJsonTextFast(text, fresh)) return false;
+  // A block of defaults may also stand for a missing one: only then is the text read key by key.
+  if (fresh.spawnedObjectsData == FarmSaveSystem::SpawnedObjectsSaveData{}) {
+    const auto j = engine::json::Json::parse(text.begin(), text.end(), nullptr, false, true);
+    const auto block = j.find("spawnedObjectsData");
+    if (block == j.end() || !block->is_object()) return false;
+  }
   out = std::move(fresh);
   return true;
 }
