@@ -1,10 +1,15 @@
 // The palmgrove executable: the built-in farm in a window, or headless on a stepped clock.
 
 #include <cstdio>
+#include <system_error>
 
+#include "engine/core/quit_signals.h"
 #include "engine/core/runtime.h"
+#include "engine/files/data_dir.h"
+#include "engine/files/data_dir_lock.h"
 #include "engine/files/files.h"
 #include "engine/input/input_system.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/log/log.h"
 #include "game/content/game_setup.h"
 #include "options.h"
@@ -16,6 +21,12 @@
 namespace {
 
 bool LoadInputScript(engine::Runtime& runtime, const std::filesystem::path& file) {
+  // A folder, a pipe or a device is no script: reading /dev/zero would never end.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    std::fprintf(stderr, "palmgrove: --input needs a regular file: %s\n", file.c_str());
+    return false;
+  }
   std::string error;
   const auto text = engine::Files::ReadAllText(file, &error);
   if (!text) {
@@ -41,6 +52,15 @@ int RunHeadless(engine::Runtime& runtime, const AppOptions& options) {
   return 0;
 }
 
+// A run whose progress could not all be written says so, and its exit code tells scripts.
+int ExitCode(engine::Runtime& runtime, int code) {
+  const engine::PlayerPrefsStore& prefs = runtime.prefs();
+  if (!prefs.hasUnsavedChanges()) return code;
+  std::fprintf(stderr, "palmgrove: progress could not be saved to %s: %s\n", prefs.file().c_str(),
+               prefs.lastError().c_str());
+  return code == 0 ? 1 : code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,15 +75,37 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  engine::QuitSignals::Install();
   engine::Log::SetSink(engine::Log::StderrSink());
-  engine::Runtime runtime(engine::RuntimeOptions{options.dataDir, options.headless});
+  const std::filesystem::path dataDir = engine::ResolveDataDir(options.dataDir);
+  engine::DataDirLock lock;
+  std::string message;
+  switch (lock.Acquire(dataDir, message)) {
+    case engine::DataDirLock::Result::Locked:
+      break;
+    case engine::DataDirLock::Result::HeldByAnother:
+      std::fprintf(stderr, "palmgrove: %s\n", message.c_str());
+      return 1;
+    case engine::DataDirLock::Result::Unlockable:
+      // Such a folder cannot be written either: the stores will say so.
+      std::fprintf(stderr, "palmgrove: warning: %s\n", message.c_str());
+      break;
+  }
+  engine::Runtime runtime(engine::RuntimeOptions{dataDir, options.headless});
+  if (runtime.prefs().locked()) {
+    std::fprintf(stderr,
+                 "palmgrove: the preference store %s is locked by another program (%s); close that program and "
+                 "start again\n",
+                 runtime.prefs().file().c_str(), runtime.prefs().lastError().c_str());
+    return 1;
+  }
   if (!options.inputScript.empty() && !LoadInputScript(runtime, options.inputScript)) return 2;
 
   palmgrove::StartGame(runtime);
 
   if (options.headless) {
     if (options.screenshotAt) std::fprintf(stderr, "palmgrove: --screenshot-at needs the window; no screenshot\n");
-    return RunHeadless(runtime, options);
+    return ExitCode(runtime, RunHeadless(runtime, options));
   }
 #ifdef PALMGROVE_HAS_WINDOW
   engine::WindowOptions window;
@@ -73,7 +115,7 @@ int main(int argc, char** argv) {
   window.screenshotAt = options.screenshotAt;
   window.screenshotFile = options.screenshotFile;
   std::string why;
-  if (const auto code = engine::RunWindow(runtime, window, why)) return *code;
+  if (const auto code = engine::RunWindow(runtime, window, why)) return ExitCode(runtime, *code);
   std::fprintf(stderr,
                "palmgrove: no window could be opened (%s); running headless instead. "
                "Pass --headless to run without a window.\n",
@@ -81,5 +123,5 @@ int main(int argc, char** argv) {
 #else
   std::fprintf(stderr, "palmgrove: this build has no window; running headless (pass --headless to skip this note)\n");
 #endif
-  return RunHeadless(runtime, options);
+  return ExitCode(runtime, RunHeadless(runtime, options));
 }

@@ -67,8 +67,9 @@ bool ParseOptions(int argc, char** argv, AppOptions& out, std::string& error) {
     } else if (arg == "--time-step") {
       double s = 0;
       if (!value(v)) return false;
-      if (!ParseSeconds(v, s) || s <= 0 || s > 1) {
-        error = "--time-step needs seconds between 0 and 1, not '" + std::string(v) + "'";
+      // Below a ten-thousandth of a second a run of --seconds would take ages of frames.
+      if (!ParseSeconds(v, s) || s < 1e-4 || s > 1) {
+        error = "--time-step needs seconds between 0.0001 and 1, not '" + std::string(v) + "'";
         return false;
       }
       out.timeStep = s;

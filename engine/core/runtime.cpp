@@ -80,7 +80,7 @@ void Runtime::Step(double realSeconds) {
 
 void Runtime::RunFor(double seconds, double frameSeconds) {
   const double until = time_.time + seconds;
-  while (time_.time + 1e-9 < until && !quitRequested_) Step(frameSeconds);
+  while (time_.time + 1e-9 < until && !quitRequested()) Step(frameSeconds);
 }
 
 void Runtime::RegisterScene(const std::string& name, std::function<void()> builder) {
@@ -132,7 +132,7 @@ void Runtime::Quit() {
   if (hasQuit_) return;
   hasQuit_ = true;
   scene_.SendApplicationQuit();
-  prefs_->Save();  // the platform flushes its preference store at a clean exit
+  prefs_->SaveAtExit();  // the platform flushes its preference store at a clean exit
   scene_.Clear(true);
 }
 

@@ -11,6 +11,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/quit_signals.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/routines/scheduler.h"
@@ -86,9 +87,10 @@ class Runtime {
   // Pause and resume of the application (the phone going to the background).
   void SetApplicationPaused(bool paused);
   bool paused() const { return paused_; }
-  // Asks the application to quit; the owner of the loop calls Quit().
+  // Asks the application to quit; the owner of the loop calls Quit(). SIGTERM and SIGINT ask
+  // the same.
   void RequestQuit() { quitRequested_ = true; }
-  bool quitRequested() const { return quitRequested_; }
+  bool quitRequested() const { return quitRequested_ || QuitSignals::Received(); }
   // A clean quit: quit callbacks, the preference store's flush, then every object is removed.
   void Quit();
   bool hasQuit() const { return hasQuit_; }

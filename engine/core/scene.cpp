@@ -181,28 +181,46 @@ void Scene::OnActiveChanged(GameObject& go) {
   const bool parentActive = !go.transform().parent() || go.transform().parent()->gameObject().activeInHierarchy_;
   const bool now = go.activeSelf_ && parentActive;
   if (now == go.activeInHierarchy_) return;
-  go.activeInHierarchy_ = now;
   if (now) {
-    for (const auto& c : go.components_) {
-      auto* b = dynamic_cast<Behaviour*>(c.get());
-      if (!b || b->IsDestroyPending()) continue;
-      if (!b->awoken_) {
-        if (buildDepth_ == 0) Awaken(*b);
-      } else if (b->enabled_ && !b->enabledCalled_) {
-        EnableBehaviour(*b);
+    // The whole subtree is active before any of it wakes or is enabled, as on the platform: a
+    // component that builds rows under its children in OnEnable sees them wake at once.
+    std::vector<Ref<GameObject>> activated;
+    MarkActive(go, activated);
+    for (const Ref<GameObject>& ref : activated) {
+      GameObject* g = ref.get();
+      if (!g || !g->activeInHierarchy_) continue;  // switched off again by an earlier callback
+      // By index: a callback may add components.
+      for (std::size_t i = 0; i < g->components_.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(g->components_[i].get());
+        if (!b || b->IsDestroyPending()) continue;
+        if (!b->awoken_) {
+          if (buildDepth_ == 0) Awaken(*b);
+        } else if (b->enabled_ && !b->enabledCalled_) {
+          EnableBehaviour(*b);
+        }
       }
     }
-  } else {
-    for (const auto& c : go.components_) {
-      auto* b = dynamic_cast<Behaviour*>(c.get());
-      if (!b) continue;
-      if (b->enabledCalled_) DisableBehaviour(*b);
-      scheduler_.StopAllOwnedBy(b, Scheduler::Kind::Routines);
-    }
+    return;
+  }
+  go.activeInHierarchy_ = false;
+  for (const auto& c : go.components_) {
+    auto* b = dynamic_cast<Behaviour*>(c.get());
+    if (!b) continue;
+    if (b->enabledCalled_) DisableBehaviour(*b);
+    scheduler_.StopAllOwnedBy(b, Scheduler::Kind::Routines);
   }
   // Copy: callbacks may reparent children.
   const std::vector<Transform*> children = go.transform().children();
   for (Transform* child : children) OnActiveChanged(child->gameObject());
+}
+
+void Scene::MarkActive(GameObject& go, std::vector<Ref<GameObject>>& activated) {
+  go.activeInHierarchy_ = true;
+  activated.emplace_back(&go);
+  for (Transform* child : go.transform().children()) {
+    GameObject& c = child->gameObject();
+    if (c.activeSelf_ && !c.activeInHierarchy_) MarkActive(c, activated);
+  }
 }
 
 void Scene::Destroy(Object* object) {

@@ -90,6 +90,8 @@ class Scene {
   void OnComponentRemoved(Component& c);
   void OnTagChanged(GameObject& go, const std::string& oldTag);
   void OnActiveChanged(GameObject& go);
+  // Marks `go` and its active children active in the hierarchy, parents first.
+  void MarkActive(GameObject& go, std::vector<Ref<GameObject>>& activated);
   void Awaken(Behaviour& b);
   void EnableBehaviour(Behaviour& b);
   void DisableBehaviour(Behaviour& b);

@@ -1,5 +1,6 @@
 #include "engine/input/input_system.h"
 
+#include <cmath>
 #include <sstream>
 
 #include "engine/log/log.h"
@@ -61,10 +62,14 @@ void InputSystem::BeginFrame() {
   anyKeyDown_ = false;
 
   // Releases of last frame's taps, then script events that are due, then what the window queued.
+  // Script events of one time share a frame, but each later time gets a frame of its own even
+  // when slow frames let several fall due at once: a scripted player, like a person, sees what
+  // one input did (a panel opened) before the next input acts on it.
   std::vector<InputEvent> events;
   events.swap(releases_);
   const double now = runtime_.time().realtimeSinceStartup;
-  while (!script_.empty() && script_.front().time <= now + 1e-9) {
+  const double due = script_.empty() ? 0 : script_.front().time;
+  while (!script_.empty() && script_.front().time <= now + 1e-9 && script_.front().time == due) {
     TimedInputEvent t = std::move(script_.front());
     script_.pop_front();
     if (t.releaseNextFrame) releases_.push_back(ReleaseOf(t.event));
@@ -199,6 +204,16 @@ std::optional<MouseButton> MouseFromName(std::string_view name) {
   return std::nullopt;
 }
 
+// Script values are refused unless finite and in range: a look of 3e38 pixels would turn the
+// player's position into NaN.
+constexpr double kMaxScriptTime = 1e7;     // seconds, some four months of play
+constexpr float kMaxMouseMove = 10000;     // pixels in one frame
+constexpr float kMaxAxis = 1;              // the controls layer's axes are -1..1
+
+bool ReadBounded(std::istringstream& in, float& out, float limit) {
+  return static_cast<bool>(in >> out) && std::isfinite(out) && std::fabs(out) <= limit;
+}
+
 std::string RestOfLine(std::istringstream& in) {
   std::string rest;
   std::getline(in, rest);
@@ -224,6 +239,10 @@ bool ParseInputScript(std::string_view text, std::vector<TimedInputEvent>& out, 
     if (!(in >> time)) {
       if (line.find_first_not_of(" \t\r") == std::string::npos) continue;  // blank
       error = "line " + std::to_string(number) + ": expected a time in seconds";
+      return false;
+    }
+    if (!std::isfinite(time) || time < 0 || time > kMaxScriptTime) {
+      error = "line " + std::to_string(number) + ": the time must be seconds from 0 to 10000000";
       return false;
     }
     if (!(in >> command)) {
@@ -254,7 +273,9 @@ bool ParseInputScript(std::string_view text, std::vector<TimedInputEvent>& out, 
       e.mouse = *button;
       t.releaseNextFrame = command == "mouse_tap";
     } else if (command == "mouse_move") {
-      if (!(in >> e.x >> e.y)) return fail("mouse_move needs DX DY in pixels");
+      if (!ReadBounded(in, e.x, kMaxMouseMove) || !ReadBounded(in, e.y, kMaxMouseMove)) {
+        return fail("mouse_move needs DX DY in pixels, each from -10000 to 10000");
+      }
       e.type = InputEvent::Type::MouseMove;
     } else if (command == "button_down" || command == "button_up" || command == "button_tap") {
       e.name = RestOfLine(in);
@@ -262,7 +283,7 @@ bool ParseInputScript(std::string_view text, std::vector<TimedInputEvent>& out, 
       e.type = command == "button_up" ? InputEvent::Type::ButtonUp : InputEvent::Type::ButtonDown;
       t.releaseNextFrame = command == "button_tap";
     } else if (command == "axis") {
-      if (!(in >> e.name >> e.x)) return fail("axis needs NAME VALUE");
+      if (!(in >> e.name) || !ReadBounded(in, e.x, kMaxAxis)) return fail("axis needs NAME VALUE, the value from -1 to 1");
       e.type = InputEvent::Type::Axis;
     } else if (command == "click") {
       e.name = RestOfLine(in);

@@ -9,6 +9,8 @@
 //
 // Reading is lenient: a missing key or a value of the wrong type keeps the member's default,
 // unknown keys are ignored. Floats are written in their shortest exact form ("0.1", "2.7").
+// Text is read into an object sorted by key, since a reader looks keys up and never needs their
+// order: a text with tens of thousands of keys then parses in n log n, not n squared.
 
 #include <charconv>
 #include <cmath>
@@ -23,12 +25,13 @@
 
 namespace engine::json {
 
-using Json = nlohmann::ordered_json;
+using Json = nlohmann::ordered_json;      // written: keys in declaration order
+using LookupJson = nlohmann::json;        // read: keys looked up, their order not kept
 
 template <class T>
 Json ToJson(const T& value);
-template <class T>
-void FromJson(const Json& j, T& value);
+template <class J, class T>
+void FromJson(const J& j, T& value);
 
 namespace detail {
 
@@ -48,8 +51,9 @@ struct Writer {
   }
 };
 
+template <class J>
 struct Reader {
-  const Json& in;
+  const J& in;
   template <class T>
   void operator()(const char* name, T& value) {
     const auto it = in.find(name);
@@ -57,15 +61,15 @@ struct Reader {
   }
 };
 
-template <class I>
-void ReadInteger(const Json& j, I& value) {
+template <class J, class I>
+void ReadInteger(const J& j, I& value) {
   if (j.is_number_integer() || j.is_number_unsigned()) {
     if (j.is_number_unsigned()) {
-      const auto u = j.get<std::uint64_t>();
+      const auto u = j.template get<std::uint64_t>();
       value = u > static_cast<std::uint64_t>(std::numeric_limits<I>::max()) ? std::numeric_limits<I>::max()
                                                                             : static_cast<I>(u);
     } else {
-      const auto s = j.get<std::int64_t>();
+      const auto s = j.template get<std::int64_t>();
       if (s < static_cast<std::int64_t>(std::numeric_limits<I>::min())) {
         value = std::numeric_limits<I>::min();
       } else if (std::is_signed_v<I> && s > static_cast<std::int64_t>(std::numeric_limits<I>::max())) {
@@ -75,7 +79,7 @@ void ReadInteger(const Json& j, I& value) {
       }
     }
   } else if (j.is_number_float()) {
-    const double d = j.get<double>();
+    const double d = j.template get<double>();
     if (!std::isfinite(d)) return;
     if (d <= static_cast<double>(std::numeric_limits<I>::min())) {
       value = std::numeric_limits<I>::min();
@@ -119,10 +123,10 @@ Json ToJson(const T& value) {
   }
 }
 
-template <class T>
-void FromJson(const Json& j, T& value) {
+template <class J, class T>
+void FromJson(const J& j, T& value) {
   if constexpr (std::is_same_v<T, bool>) {
-    if (j.is_boolean()) value = j.get<bool>();
+    if (j.is_boolean()) value = j.template get<bool>();
   } else if constexpr (std::is_enum_v<T>) {
     std::int64_t raw = static_cast<std::int64_t>(value);
     detail::ReadInteger(j, raw);
@@ -130,9 +134,9 @@ void FromJson(const Json& j, T& value) {
   } else if constexpr (std::is_integral_v<T>) {
     detail::ReadInteger(j, value);
   } else if constexpr (std::is_floating_point_v<T>) {
-    if (j.is_number()) value = static_cast<T>(j.get<double>());
+    if (j.is_number()) value = static_cast<T>(j.template get<double>());
   } else if constexpr (std::is_same_v<T, std::string>) {
-    if (j.is_string()) value = j.get<std::string>();
+    if (j.is_string()) value = j.template get<std::string>();
   } else if constexpr (requires {
                          typename T::value_type;
                          value.begin();
@@ -148,7 +152,7 @@ void FromJson(const Json& j, T& value) {
     }
   } else {
     if (!j.is_object()) return;
-    detail::Reader r{j};
+    detail::Reader<J> r{j};
     value.Visit(r);
   }
 }
@@ -162,7 +166,7 @@ std::string ToJsonText(const T& record, bool pretty) {
 // False when the text is not JSON or not an object; `out` is then left as it was.
 template <class T>
 bool FromJsonText(std::string_view text, T& out) {
-  const Json j = Json::parse(text.begin(), text.end(), nullptr, false, true);
+  const LookupJson j = LookupJson::parse(text.begin(), text.end(), nullptr, false, true);
   if (j.is_discarded() || !j.is_object()) return false;
   T fresh{};
   FromJson(j, fresh);

@@ -200,8 +200,11 @@ void UiLayer::DrawCanvas(const Canvas& canvas, const CanvasMapping& mapping) {
 
 void UiLayer::DrawElement(const GameObject& go, const CanvasMapping& m, float alpha) {
   const UiRect* rect = go.GetComponent<UiRect>();
+  // A disabled image or label is neither drawn nor in the pointer's way.
   const Image* image = go.GetComponent<Image>();
+  if (image && !image->enabled()) image = nullptr;
   const Text* text = go.GetComponent<Text>();
+  if (text && !text->enabled()) text = nullptr;
   const Selectable* selectable = go.GetComponent<Selectable>();
   const OnScreenControl* control = go.GetComponent<OnScreenControl>();
   if (!image && !text && !selectable && !control) return;

@@ -20,6 +20,28 @@ GameObject* UiChild(GameObject& parent, const std::string& name, Vector2 anchor,
   return go;
 }
 
+Text* Label(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size, float fontSize,
+            const std::string& text) {
+  return UiChild(parent, name, anchor, position, size)->AddComponent<Text>([&](Text& t) {
+    t.fontSize = fontSize;
+    t.text = text;
+  });
+}
+
+Image* Background(GameObject& go, Color color) {
+  return go.AddComponent<Image>([&](Image& i) { i.color = color; });
+}
+
+Button* CaptionedButton(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
+                        const std::string& text, Text** caption) {
+  GameObject* go = UiChild(parent, name, anchor, position, size);
+  Background(*go, kButtonColor);
+  Button* button = go->AddComponent<Button>();
+  Text* label = Label(*go, name + "Label", {0.5f, 0.5f}, {0, 0}, size, 24, text);
+  if (caption) *caption = label;
+  return button;
+}
+
 MeshRenderer* AddMesh(GameObject& go, MeshShape shape, Color color, Vector3 size, Vector3 offset) {
   return go.AddComponent<MeshRenderer>([&](MeshRenderer& m) {
     m.shape = shape;

@@ -8,6 +8,8 @@
 #include "engine/math/color.h"
 #include "engine/math/vector3.h"
 #include "engine/render/renderers.h"
+#include "engine/ui/text.h"
+#include "engine/ui/widgets.h"
 #include "game/engine_aliases.h"
 
 namespace palmgrove {
@@ -19,6 +21,16 @@ inline GameObject* Child(GameObject& parent, const std::string& name, const Vect
 
 // A UI element whose pivot is its anchor: `position` is measured from that corner or edge.
 GameObject* UiChild(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size);
+// A label in a UI child of its own.
+Text* Label(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size, float fontSize,
+            const std::string& text = {});
+// A flat-coloured image behind the element.
+Image* Background(GameObject& go, Color color);
+// The face colour of the interface's buttons.
+inline constexpr Color kButtonColor{0.25f, 0.45f, 0.25f, 1.0f};
+// A button with its caption in a child label; `caption` receives that label when asked for.
+Button* CaptionedButton(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
+                        const std::string& text, Text** caption = nullptr);
 
 MeshRenderer* AddMesh(GameObject& go, MeshShape shape, Color color, Vector3 size, Vector3 offset = {});
 

@@ -23,30 +23,6 @@ namespace palmgrove {
 
 namespace {
 const Color kPanelColor{0.12f, 0.14f, 0.12f, 0.94f};
-const Color kButtonColor{0.25f, 0.45f, 0.25f, 1.0f};
-
-Text* Label(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size, float fontSize,
-            const std::string& text = {}) {
-  return UiChild(parent, name, anchor, position, size)->AddComponent<Text>([&](Text& t) {
-    t.fontSize = fontSize;
-    t.text = text;
-  });
-}
-
-Image* Background(GameObject& go, Color color) {
-  return go.AddComponent<Image>([&](Image& i) { i.color = color; });
-}
-
-// A button with its caption in a child label; `caption` receives that label when asked for.
-Button* CaptionedButton(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
-                        const std::string& text, Text** caption = nullptr) {
-  GameObject* go = UiChild(parent, name, anchor, position, size);
-  Background(*go, kButtonColor);
-  Button* button = go->AddComponent<Button>();
-  Text* label = Label(*go, name + "Label", {0.5f, 0.5f}, {0, 0}, size, 24, text);
-  if (caption) *caption = label;
-  return button;
-}
 
 GameObject* SlotContainer(GameObject& panel, const std::string& name, Vector2 size) {
   GameObject* container = UiChild(panel, name, {0.5f, 1}, {0, 0}, size);

@@ -41,15 +41,15 @@ constexpr Vector3 kWellPosition{-8, 0, 1};
 constexpr auto kSettingGrowthPreset = static_cast<PalmTreeGrowth::GrowthPreset>(5);
 
 constexpr const char* kPalmTag = "pohon_sawit";
+constexpr double kMaxGrowthMinutes = 100000;  // some ten weeks: more is a typing mistake
 
 // "farm.palmGrowthMinutes" (settings.json in the data folder, or PALMGROVE_FARM_PALMGROWTHMINUTES):
 // the minutes that trunk, crown and each fruit of the field's palms take instead of their preset,
 // so that a test or a demonstration sees a harvest within a minute. 0 or absent: the preset.
 float SettingGrowthMinutes() {
-  float minutes = 0;
-  const auto text = Settings::Get("farm.palmGrowthMinutes");
-  if (!text || !TryParseFloat(*text, minutes) || !(minutes > 0)) return 0;
-  return std::max(minutes, 0.1f);  // the palm's shortest duration
+  const auto minutes = Settings::GetNumber("farm.palmGrowthMinutes", 0, kMaxGrowthMinutes);
+  if (!minutes || *minutes <= 0) return 0;
+  return std::max(static_cast<float>(*minutes), 0.1f);  // the palm's shortest duration
 }
 
 // The watering can finds a palm by its colliders; in the seedling phase only the seedling shows

@@ -6,7 +6,7 @@ namespace palmgrove {
 
 void BuildFarmPointerRelease() {
   CreateGameObject("PointerRelease")->AddComponent<PointerRelease>([](PointerRelease& p) {
-    p.panelNames = {"TokoPanel"};
+    p.panelNames = {"TokoPanel", "InventoryPanel", "MissionPanel", "ShopPanel", "BagPanel"};
     p.autoPanelNames = {"SellPanel", "SellSuccessPanel"};
   });
 }

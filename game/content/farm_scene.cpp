@@ -11,6 +11,8 @@ void BuildFarmScene() {
   BuildFarmPlantation();
   BuildFarmFields();
   BuildFarmVehicles();
+  BuildFarmScreens();
+  BuildFarmFoodBag();
   BuildFarmPointerRelease();
 }
 

@@ -15,6 +15,8 @@ void BuildFarmPlayer();          // the player, its hand tools and HUD
 void BuildFarmPlantation();      // palm templates and the demo palm
 void BuildFarmFields();          // the planting plots, the planting services and the well
 void BuildFarmVehicles();        // the pickup truck, the road, the factory's sell point and their HUD
+void BuildFarmScreens();         // the inventory screen and the mission panel, with their HUD buttons
+void BuildFarmFoodBag();         // the food-and-drink bag, its keyboard shop and screen, the quick keys
 void BuildFarmPointerRelease();  // frees the pointer in PC control for the HUD and panels
 
 }  // namespace palmgrove

@@ -25,7 +25,7 @@ std::vector<MissionAsset> Make() {
       Mission("mission_beli_bibit", "Belanja Bibit", "Beli 3 bibit sawit di toko.", T::BeliBarang, 3, 5000, 0),
       Mission("mission_tanam_bibit", "Tanam Bibit Pertama", "Tanam bibit sawit di petak kebun.", T::TanamPohonSawit, 3, 15000, 1),
       Mission("mission_siram_tanaman", "Rajin Menyiram", "Siram bibit sawit sebanyak 3 kali.", T::SiramTanaman, 3, 10000, 2),
-      Mission("mission_panen_buah", "Panen Pertama", "Panen 5 tandan buah sawit yang sudah matang.", T::PanenBuah, 5, 20000, 3),
+      Mission("mission_panen_buah", "Panen Pertama", "Panen 5 tandan buah sawit yang matang.", T::PanenBuah, 5, 20000, 3),
       Mission("mission_buah_ke_mobil", "Muat ke Truk", "Lempar 5 tandan buah ke bak truk.", T::KumpulkanBuahKeMobil, 5, 15000, 4),
       Mission("mission_jual_buah", "Jual ke Pabrik", "Jual 10 tandan buah sawit di pabrik.", T::JualBuah, 10, 50000, 5),
       Mission("mission_kumpulkan_uang", "Juragan Sawit", "Kumpulkan uang sampai Rp 500.000.", T::KumpulkanUang, 500000, 100000, 6),

@@ -5,7 +5,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/text/format.h"
+#include "game/core/notification_ui.h"
 #include "game/core/secure_prefs.h"
 #include "game/economy/inventory_manager.h"
 #include "game/economy/money_manager.h"
@@ -38,6 +40,10 @@ void SaveManagerPrefs::Awake() {
   }
   instance_ = this;
   DontDestroyOnLoad(&gameObject());
+  // Whoever's write it was, the player learns that progress is not being kept.
+  flushFailed_ = Runtime::Current().prefs().OnFlushFailed().Add([](const std::string&) {
+    if (NotificationUI* toast = NotificationUI::Instance()) toast->ShowNotification(GAGAL_SIMPAN_TEXT);
+  });
   if (showDebug) Log::Info("[SaveManagerPrefs] Instance diinisialisasi saat dibuat.");
 }
 
@@ -66,13 +72,15 @@ void SaveManagerPrefs::CariReferensi() {
 
 void SaveManagerPrefs::Save() {
   CariReferensi();
+  // The item counts, the money and the rest reach the file in one transaction.
+  PrefsBatch batch;
   if (InventoryManager* inventory = inventoryManager.get()) inventory->Simpan();
   // A money manager that has not had its first frame has not read the stored balance yet:
   // saving it then would write its empty balance over the player's money.
   if (MoneyManager* money = moneyManager.get(); money && money->started()) money->SaveMoney();
   if (WateringTool* can = wateringTool.get()) SecurePrefs::SetFloat(WATER_PERCENT_KEY, can->GetCurrentWaterPercent());
   SecurePrefs::Save();
-  if (showDebug) Log::Info("[SaveManagerPrefs] Semua data berhasil disimpan.");
+  if (showDebug) PlayerPrefs::WhenStored([] { Log::Info("[SaveManagerPrefs] Semua data berhasil disimpan."); });
 }
 
 void SaveManagerPrefs::AutoSave() {
@@ -88,6 +96,8 @@ void SaveManagerPrefs::Load() {
 }
 
 void SaveManagerPrefs::OnDestroy() {
+  if (flushFailed_ != 0) Runtime::Current().prefs().OnFlushFailed().Remove(flushFailed_);
+  flushFailed_ = 0;
   if (instance_.get() == this) instance_.reset();
 }
 
@@ -97,7 +107,7 @@ void SaveManagerPrefs::SaveFruitCount(int jumlah) {
   SecurePrefs::SetInt(FRUIT_COUNT_KEY, jumlah);
   SecurePrefs::Save();
   if (OnFruitCountChanged.HasHandlers()) OnFruitCountChanged.Invoke(jumlah);
-  if (DebugOn()) Log::Info(Format("[SaveManagerPrefs] Jumlah buah disimpan: {0}", jumlah));
+  if (DebugOn()) PlayerPrefs::WhenStored([jumlah] { Log::Info(Format("[SaveManagerPrefs] Jumlah buah disimpan: {0}", jumlah)); });
 }
 
 int SaveManagerPrefs::LoadFruitCount() {
@@ -113,10 +123,9 @@ void SaveManagerPrefs::SavePlayerStats(float stamina, float laparHaus, int level
   SecurePrefs::SetFloat(PLAYER_STRENGTH_POWER_KEY, dayaKekuatan);
   SecurePrefs::Save();
   if (DebugOn()) {
-    Log::Info(
-        Format("[SaveManagerPrefs] Stats pemain disimpan: stamina={0:F1}, lapar/haus={1:F1}, "
-               "levelKekuatan={2}, dayaKekuatan={3:F1}",
-               stamina, laparHaus, levelKekuatan, dayaKekuatan));
+    PlayerPrefs::WhenStored([line = Format(kSavedLine, stamina, laparHaus, levelKekuatan, dayaKekuatan)] {
+      Log::Info(line);
+    });
   }
 }
 
@@ -126,10 +135,7 @@ void SaveManagerPrefs::LoadPlayerStats(float& stamina, float& laparHaus, int& le
   levelKekuatan = SecurePrefs::GetInt(PLAYER_STRENGTH_LEVEL_KEY, 1);
   dayaKekuatan = SecurePrefs::GetFloat(PLAYER_STRENGTH_POWER_KEY, 1.0f);
   if (DebugOn()) {
-    Log::Info(
-        Format("[SaveManagerPrefs] Stats pemain dimuat: stamina={0:F1}, lapar/haus={1:F1}, "
-               "levelKekuatan={2}, dayaKekuatan={3:F1}",
-               stamina, laparHaus, levelKekuatan, dayaKekuatan));
+    Log::Info(Format(kLoadedLine, stamina, laparHaus, levelKekuatan, dayaKekuatan));
   }
 }
 

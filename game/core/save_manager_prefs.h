@@ -3,7 +3,8 @@
 // bunches on the truck bed (with a change event), the player's vitals and the play-time clock.
 // The class is also the persistent saver object, made on first use when the scene has none: it
 // writes the item counts and the money every minute of game time, when the application is
-// paused, at exit and on request (the shop saves after every purchase).
+// paused, at exit and on request (the shop saves after every purchase), and it tells the player
+// with a toast when the preference store cannot write.
 
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
@@ -26,6 +27,8 @@ class SaveManagerPrefs : public Behaviour {
   static constexpr const char* TOTAL_PLAYTIME_SECONDS_KEY = "total_waktu_main_detik";
   static constexpr const char* DAY_COUNT_KEY = "jumlah_hari_berjalan";
   static constexpr const char* WATER_PERCENT_KEY = "persen_air_penyiram";
+  // The toast whenever the preference store cannot write.
+  static constexpr const char* GAGAL_SIMPAN_TEXT = "Gagal menyimpan! Progres tidak tersimpan.";
 
   bool autoSaveAktif = true;
   float autoSaveInterval = 60;             // seconds of game time; also the delay of the first save
@@ -64,6 +67,7 @@ class SaveManagerPrefs : public Behaviour {
   void CariReferensi();
   void AutoSave();
   static bool DebugOn();
+  Subscription flushFailed_ = 0;
   static inline Ref<SaveManagerPrefs> instance_;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/runtime.h"
 #include "engine/log/log.h"
 #include "engine/math/mathf.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/text/format.h"
 #include "game/core/secure_prefs.h"
 #include "game/core/sfx.h"
@@ -211,7 +212,9 @@ void InventoryManager::Simpan() {
   const auto stored = static_cast<std::int32_t>(checksum);
   SecurePrefs::SetInt(Key(CHECKSUM_KEY), stored);
   SecurePrefs::Save();
-  if (showDebug) Log::Info(Format("[InventoryManager] Inventory disimpan. Checksum: {0}", stored));
+  if (showDebug) {
+    PlayerPrefs::WhenStored([stored] { Log::Info(Format("[InventoryManager] Inventory disimpan. Checksum: {0}", stored)); });
+  }
 }
 
 void InventoryManager::MuatDariSave() {

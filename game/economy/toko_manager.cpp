@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/log/log.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/text/format.h"
 #include "game/core/notification_ui.h"
 #include "game/core/save_manager_prefs.h"
@@ -67,6 +68,9 @@ bool TokoManager::BeliItem(const ItemData* item, std::int32_t jumlah) {
     Toast(item->namaItem + " sudah penuh!");
     return Gagal();
   }
+  // The money, the goods with their checksum and the mission progress of one purchase reach
+  // the store in one transaction: a crash keeps all of them or none.
+  PrefsBatch batch;
   // A free item costs nothing to spend (the money manager refuses a debit of 0).
   if (total > 0 && !money->SpendMoney(total)) return Gagal();
   if (!inventory->TambahItem(item->itemId, jumlah)) {
@@ -75,12 +79,15 @@ bool TokoManager::BeliItem(const ItemData* item, std::int32_t jumlah) {
     Log::Warning("[TokoManager] Gagal menambah item, uang dikembalikan.");
     return Gagal();
   }
+  if (MissionManager* missions = MissionManager::Instance()) missions->AddProgress(MissionType::BeliBarang, jumlah);
+  SaveManagerPrefs::Instance()->Save();
+  // The purchase stands, but a store that cannot write has told the player so: nothing here
+  // may claim a success over that.
+  if (batch.Commit() == FlushResult::Failed) return true;
   if (showDebug) {
     Log::Info(Format("[TokoManager] Berhasil membeli {0}x {1} seharga Rp{2:N0}", jumlah, item->namaItem, total));
   }
-  if (MissionManager* missions = MissionManager::Instance()) missions->AddProgress(MissionType::BeliBarang, jumlah);
   Toast(Format("Pembelian {0} berhasil sebanyak {1}", item->namaItem, jumlah));
-  SaveManagerPrefs::Instance()->Save();
   PlayBerhasilBeli();
   return true;
 }

@@ -146,6 +146,9 @@ bool MissionManager::ClaimMission(const std::string& missionId) {
   }
   const std::string title = mission->judulMisi;
   const std::int32_t reward = mission->Reward();
+  // The reward and the claim reach the store in one transaction: a crash never leaves the money
+  // paid and the mission still open to claim.
+  PrefsBatch batch;
   // Claimed before paying, so that a handler of the money change cannot claim it twice.
   Entry(missionId).isClaimed = true;
   money->AddMoney(reward);
@@ -189,7 +192,7 @@ void MissionManager::LoadMissions() {
 void MissionManager::SaveMissions() {
   PlayerPrefs::SetString(SAVE_KEY, json::ToJsonText(saveData, false));
   PlayerPrefs::Save();
-  if (showDebug) Log::Info("[MissionManager] Misi tersimpan.");
+  if (showDebug) PlayerPrefs::WhenStored([] { Log::Info("[MissionManager] Misi tersimpan."); });
 }
 
 void MissionManager::ResetMission(const std::string& missionId) {

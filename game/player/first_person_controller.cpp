@@ -180,6 +180,8 @@ void FirstPersonController::HandleLook() {
   // Per frame, not per second: the mouse delta already is a per-frame amount.
   const float yaw = lookX * mouseSensitivity;
   const float pitchChange = lookY * mouseSensitivity;
+  // A turn by infinity or NaN would spoil the rotation, and with it every position after.
+  if (!std::isfinite(yaw) || !std::isfinite(pitchChange)) return;
   xRotation = Mathf::Clamp(xRotation - pitchChange, lookUpLimit, lookDownLimit);
   cam->SetLocalRotation(Quaternion::Euler(xRotation, 0, currentTilt));
   transform().Rotate(Vector3::up(), yaw);

@@ -1,8 +1,12 @@
 #include "game/vehicles/fruit_count_ui.h"
 
+#include <algorithm>
+
+#include "engine/core/runtime.h"
 #include "engine/log/log.h"
 #include "engine/text/format.h"
 #include "game/core/save_manager_prefs.h"
+#include "game/vehicles/truck_bed_collector.h"
 
 namespace palmgrove {
 
@@ -18,7 +22,12 @@ void FruitCountUI::OnDisable() {
   countChanged_ = 0;
 }
 
-void FruitCountUI::Refresh() { Apply(SaveManagerPrefs::LoadFruitCount()); }
+// The stored count as far as the truck bed holds it, so that a forged count shows what sells.
+void FruitCountUI::Refresh() {
+  int count = std::max(0, SaveManagerPrefs::LoadFruitCount());
+  if (const TruckBedCollector* bed = FindObjectOfType<TruckBedCollector>()) count = std::min(count, bed->Capacity());
+  Apply(count);
+}
 
 void FruitCountUI::Apply(int count) {
   Text* label = countText.get();

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/log/log.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/text/format.h"
 #include "game/core/save_manager_prefs.h"
 #include "game/economy/money_manager.h"
@@ -77,8 +78,20 @@ void PalmFruitSellZone::ResolveBedReferences() {
   if (!fruitCollector) fruitCollector = truck.GetComponentInChildren<TruckBedCollector>();
 }
 
+// The stored count as far as the bed can hold it, as every stored value is clamped to its range:
+// a count forged in the store sells no more bunches than the bed carries.
+int PalmFruitSellZone::StoredLoad() const {
+  int capacity = std::numeric_limits<int>::max();
+  if (const TruckBedCollector* collector = fruitCollector.get()) {
+    capacity = collector->Capacity();
+  } else if (const TruckBedFruitLoader* loader = fruitLoader.get()) {
+    capacity = loader->SlotLimit();
+  }
+  return std::clamp(SaveManagerPrefs::LoadFruitCount(), 0, std::max(0, capacity));
+}
+
 void PalmFruitSellZone::RefreshPanel() {
-  const int count = SaveManagerPrefs::LoadFruitCount();
+  const int count = StoredLoad();
   const std::int32_t total = TotalFor(count, pricePerFruit);
   if (Text* info = sellInfoText.get()) info->text = Format(infoFormat, count, total);
   if (Button* button = sellButton.get()) button->interactable = count > 0;
@@ -86,15 +99,20 @@ void PalmFruitSellZone::RefreshPanel() {
 
 void PalmFruitSellZone::SellFruits() {
   if (!isInRange || !cachedTruck) return;
-  const int count = SaveManagerPrefs::LoadFruitCount();
+  const int count = StoredLoad();
   if (count <= 0) return;
   const std::int32_t total = TotalFor(count, pricePerFruit);
 
-  if (MoneyManager* money = MoneyManager::Instance()) money->AddMoney(total);
-  // The lifetime statistics record the sale here once they exist.
-  SaveManagerPrefs::SaveFruitCount(0);
-  if (TruckBedCollector* collector = fruitCollector.get()) collector->UnloadAllFruits();
-  if (TruckBedFruitLoader* loader = fruitLoader.get()) loader->RefreshFromPrefs();
+  {
+    // The money and the emptied bed reach the store in one transaction: a crash never leaves
+    // both the money and the bunches, which would sell again.
+    PrefsBatch batch;
+    if (MoneyManager* money = MoneyManager::Instance()) money->AddMoney(total);
+    // The lifetime statistics record the sale here once they exist.
+    SaveManagerPrefs::SaveFruitCount(0);
+    if (TruckBedCollector* collector = fruitCollector.get()) collector->UnloadAllFruits();
+    if (TruckBedFruitLoader* loader = fruitLoader.get()) loader->RefreshFromPrefs();
+  }
 
   SetShown(successPanel, true);
   if (Text* sold = soldCountText.get()) sold->text = Format(soldCountFormat, count);

@@ -55,6 +55,7 @@ class PalmFruitSellZone : public Behaviour {
   void FindTruck();
   void ResolveBedReferences();
   void RefreshPanel();
+  int StoredLoad() const;
 
   bool isInRange = false;
   Ref<Transform> cachedTruck;

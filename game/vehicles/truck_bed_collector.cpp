@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/log/log.h"
+#include "engine/prefs/player_prefs.h"
 #include "engine/text/format.h"
 #include "game/core/notification_ui.h"
 #include "game/core/save_manager_prefs.h"
@@ -88,6 +89,8 @@ void TruckBedCollector::LoadInto(int slotIndex, GameObject& bunch) {
   fruitSlots[static_cast<std::size_t>(slotIndex)]->SetActive(true);
   loadedCount = truck_bed::CountShown(fruitSlots, Capacity());
   Info(Format("[TruckBedCollector:{0}] Slot buah aktif. Total: {1}", instanceId, loadedCount));
+  // The mission's count and the bed's reach the store together.
+  PrefsBatch batch;
   if (MissionManager* missions = MissionManager::Instance())
     missions->AddProgress(MissionType::KumpulkanBuahKeMobil, 1);
   SaveManagerPrefs::SaveFruitCount(loadedCount);

@@ -43,9 +43,10 @@ class TruckBedFruitLoader : public Behaviour {
   void HandleFruitHitTerrain(std::int32_t slotIndex, GameObject* slot);
 
   int LoadedCount() const { return loadedCount; }
+  // How many slots the bed shows at most.
+  int SlotLimit() const;
 
  private:
-  int SlotLimit() const;
   void CollectFromChildren();
   void PrepareSlots();
   void Info(const std::string& line) const;

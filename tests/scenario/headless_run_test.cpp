@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "scenario/run_binary.h"
 #include "support/test_runtime.h"
@@ -29,6 +31,23 @@ TEST(HeadlessRunTest, BadArgumentsAndScriptsAreRefusedWithAReason) {
   run = RunPalmgrove({"--headless", "--seconds", "1", "--data-dir", dir.path().string(), "--input", script.string()});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.output.find("line 2: unknown command 'dance'"), std::string::npos) << run.output;
+
+  // Values the game cannot use are refused before it starts.
+  const auto huge = dir.path() / "huge.txt";
+  std::ofstream(huge) << "0 mouse_move 3e38 0\n";
+  const std::pair<std::vector<std::string>, std::string> refused[] = {
+      {{"--time-step", "0.00001"}, "--time-step needs seconds between 0.0001 and 1"},
+      {{"--input", dir.path().string()}, "--input needs a regular file"},
+      {{"--input", "/dev/zero"}, "--input needs a regular file"},
+      {{"--input", huge.string()}, "line 1: mouse_move needs DX DY in pixels"},
+  };
+  for (const auto& [args, message] : refused) {
+    std::vector<std::string> all{"--headless", "--seconds", "1", "--data-dir", dir.path().string()};
+    all.insert(all.end(), args.begin(), args.end());
+    run = RunPalmgrove(all);
+    EXPECT_EQ(run.exitCode, 2) << message;
+    EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
+  }
 }
 
 TEST(HeadlessRunTest, AScriptCanQuitTheGame) {

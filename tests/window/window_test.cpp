@@ -3,14 +3,16 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -29,52 +31,24 @@
 #include "game/core/secure_prefs.h"
 #include "scenario/run_binary.h"
 #include "support/test_runtime.h"
+#include "window/picture.h"
 #include "window/xvfb.h"
 
 namespace {
 
 using namespace engine;
+using testing_support::Bluish;
+using testing_support::Dark;
+using testing_support::Greenish;
+using testing_support::Picture;
+using testing_support::Reddish;
 using testing_support::TempDir;
+using testing_support::Whiteish;
 using testing_support::Xvfb;
+using testing_support::Yellowish;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  bool Load(const std::filesystem::path& file) {
-    int channels = 0;
-    unsigned char* data = stbi_load(file.c_str(), &width, &height, &channels, 3);
-    if (!data) return false;
-    rgb.assign(data, data + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
-    stbi_image_free(data);
-    return true;
-  }
-  // x, y from the top left.
-  std::array<int, 3> At(int x, int y) const {
-    const std::size_t i =
-        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
-  }
-  // Pixels in the box for which `match` holds.
-  template <class F>
-  int Count(int x0, int y0, int x1, int y1, F match) const {
-    int n = 0;
-    for (int y = std::max(0, y0); y < std::min(height, y1); ++y) {
-      for (int x = std::max(0, x0); x < std::min(width, x1); ++x) n += match(At(x, y)) ? 1 : 0;
-    }
-    return n;
-  }
-};
-
-bool Greenish(const std::array<int, 3>& c) { return c[1] > c[0] + 30 && c[1] > c[2] + 30; }
-bool Reddish(const std::array<int, 3>& c) { return c[0] > c[1] + 60 && c[0] > c[2] + 60; }
-// Deep blue, unlike the pale sky.
-bool Bluish(const std::array<int, 3>& c) { return c[0] < 70 && c[1] < 90 && c[2] > c[0] + 50; }
-bool Whiteish(const std::array<int, 3>& c) { return c[0] > 200 && c[1] > 200 && c[2] > 200; }
-bool Dark(const std::array<int, 3>& c) { return c[0] < 60 && c[1] < 60 && c[2] < 60; }
-bool Yellowish(const std::array<int, 3>& c) { return c[0] > 180 && c[1] > 160 && c[2] < 90; }
 
 // What the scene saw while it ran (the scene is gone once the window quits).
 struct Observed {
@@ -352,6 +326,25 @@ TEST_F(WindowTest, TheFarmRunsInTheWindowWithAScriptAndQuitsCleanly) {
   // The click went through to the money: the store holds the balance less one seedling.
   engine::Runtime after(engine::RuntimeOptions{data, true});
   EXPECT_EQ(palmgrove::SecurePrefs::GetInt("uang_pemain", -1), 100000 - 5000);
+}
+
+// Closing the game from outside (a desktop's logout, Ctrl+C in its terminal) is its own quit: the
+// window's loop ends, the quit callbacks run and the stores are flushed.
+TEST_F(WindowTest, SigtermAndSigintEndTheWindowWithTheGamesOwnQuit) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  for (const int signal : {SIGTERM, SIGINT}) {
+    const auto data = dir_.path() / ("data-" + std::to_string(signal));
+    testing_support::RunningPalmgrove game({"--seconds", "100000", "--data-dir", data.string()});
+    ASSERT_TRUE(game.WaitForOutput("[SaveManagerPrefs] Instance diinisialisasi saat dibuat.", 30)) << game.output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // a few frames drawn
+    game.Signal(signal);
+    const auto run = game.Wait();
+    EXPECT_EQ(run.killedBy, 0) << signal;
+    EXPECT_EQ(run.exitCode, 0) << signal << run.output;
+    EXPECT_EQ(run.output.find("no window could be opened"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[FirstPersonController] Posisi pemain saat keluar: "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("[SaveManagerPrefs] Semua data berhasil disimpan."), std::string::npos) << run.output;
+  }
 }
 
 TEST(WindowFallbackTest, WithoutADisplayTheGameSaysSoAndRunsHeadless) {

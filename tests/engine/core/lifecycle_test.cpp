@@ -119,6 +119,39 @@ TEST_F(LifecycleTest, InactiveObjectAwakesOnFirstActivationAndGetsNoUpdates) {
   EXPECT_EQ(events[2], "r.Start@4");
 }
 
+TEST_F(LifecycleTest, AnActivatedSubtreeIsActiveBeforeAnyOfItWakes) {
+  // A panel that fills a list under its child when enabled: the rows it makes wake at once,
+  // because the child is already active; a child switched off by a callback stays asleep.
+  struct Panel : Recorder {
+    Ref<GameObject> list;
+    Ref<GameObject> hidden;
+    void OnEnable() override {
+      Note(std::string("list active: ") + (list->activeInHierarchy() ? "yes" : "no"));
+      GameObject* row = CreateGameObject("row");
+      row->transform().SetParent(&list->transform(), false);
+      row->AddComponent<Recorder>([](Recorder& r) { r.id = "row"; });
+      hidden->SetActive(false);
+    }
+  };
+  GameObject* panel = CreateGameObject("panel");
+  panel->SetActive(false);
+  GameObject* list = CreateGameObject("list");
+  list->transform().SetParent(&panel->transform(), false);
+  list->AddComponent<Recorder>([](Recorder& r) { r.id = "list"; });
+  GameObject* hidden = CreateGameObject("hidden");
+  hidden->transform().SetParent(&panel->transform(), false);
+  hidden->AddComponent<Recorder>([](Recorder& r) { r.id = "hidden"; });
+  panel->AddComponent<Panel>([&](Panel& p) {
+    p.id = "panel";
+    p.list = list;
+    p.hidden = hidden;
+  });
+  panel->SetActive(true);
+  EXPECT_EQ(events, (std::vector<std::string>{"panel.Awake", "list active: yes", "row.Awake", "row.OnEnable",
+                                              "list.Awake", "list.OnEnable"}));
+  EXPECT_FALSE(hidden->activeInHierarchy());
+}
+
 TEST_F(LifecycleTest, DisabledComponentSkipsStartAndUpdatesUntilEnabled) {
   auto* r = CreateGameObject("o")->AddComponent<Recorder>();
   r->SetEnabled(false);

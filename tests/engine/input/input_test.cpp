@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/input/input_system.h"
 #include "support/test_runtime.h"
 
@@ -86,6 +88,25 @@ TEST_F(InputTest, ScriptsPlayEventsAtTheirTimes) {
   EXPECT_TRUE(input().scriptFinished());
 }
 
+// A slow frame (the window under a sanitizer) lets several script times fall due at once; each
+// time still gets its own frame, so a click never lands before the key that opened its panel.
+TEST_F(InputTest, ScriptTimesThatFallDueTogetherTakeAFrameEach) {
+  std::vector<TimedInputEvent> events;
+  std::string error;
+  ASSERT_TRUE(ParseInputScript("0.1 key_tap T\n0.2 key_down W\n0.2 key_down A\n0.3 key_up W\n", events, error)) << error;
+  input().AddScript(events);
+  Step(0.5);
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::T));
+  EXPECT_FALSE(Input::GetKey(KeyCode::W));
+  Step(0.5);
+  EXPECT_FALSE(Input::GetKey(KeyCode::T));
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::W)) << "one time's events share a frame";
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::A));
+  Step(0.5);
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::W));
+  EXPECT_TRUE(input().scriptFinished());
+}
+
 TEST_F(InputTest, ScriptErrorsNameTheLine) {
   std::vector<TimedInputEvent> events;
   std::string error;
@@ -93,6 +114,30 @@ TEST_F(InputTest, ScriptErrorsNameTheLine) {
   EXPECT_EQ(error, "line 2: unknown key 'Banana'");
   EXPECT_FALSE(ParseInputScript("soon key_down W\n", events, error));
   EXPECT_EQ(error, "line 1: expected a time in seconds");
+}
+
+// A value that is not finite or out of range is refused: a look of 3e38 pixels turned the
+// player's position into NaN.
+TEST_F(InputTest, ScriptValuesOutOfRangeAreParseErrors) {
+  const std::pair<const char*, const char*> refused[] = {
+      {"0 mouse_move 3e38 0", "line 1: mouse_move needs DX DY in pixels, each from -10000 to 10000"},
+      {"0 mouse_move 5 1e39", "line 1: mouse_move needs DX DY in pixels, each from -10000 to 10000"},
+      {"0 mouse_move 10001 0", "line 1: mouse_move needs DX DY in pixels, each from -10000 to 10000"},
+      {"0 axis Vertical 1.5", "line 1: axis needs NAME VALUE, the value from -1 to 1"},
+      {"0 axis Vertical 1e30", "line 1: axis needs NAME VALUE, the value from -1 to 1"},
+      {"-1 key_down W", "line 1: the time must be seconds from 0 to 10000000"},
+      {"1e300 key_down W", "line 1: the time must be seconds from 0 to 10000000"},
+  };
+  for (const auto& [line, message] : refused) {
+    std::vector<TimedInputEvent> events;
+    std::string error;
+    EXPECT_FALSE(ParseInputScript(line, events, error)) << line;
+    EXPECT_EQ(error, message) << line;
+  }
+  std::vector<TimedInputEvent> events;
+  std::string error;
+  EXPECT_TRUE(ParseInputScript("0 mouse_move -10000 10000\n0.5 axis Horizontal -1\n", events, error)) << error;
+  EXPECT_EQ(events.size(), 2u);
 }
 
 }  // namespace

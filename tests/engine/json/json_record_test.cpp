@@ -70,3 +70,19 @@ TEST(JsonRecordTest, ReadingIsLenient) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stored record padded with tens of thousands of unknown keys still reads its own, and
+// quickly: the text is parsed for lookups, not in the order of its keys.
+TEST(JsonRecordTest, ARecordAmongEightyThousandUnknownKeysIsRead) {
+  std::string text = "{";
+  for (int i = 0; i < 80000; ++i) text += "\"pad" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+  text += R"("alpha": 9, "zeta": "last"})";
+  Outer o;
+  ASSERT_TRUE(json::FromJsonText(text, o));
+  EXPECT_EQ(o.alpha, 9);
+  EXPECT_EQ(o.zeta, "last");
+}
+
+}  // namespace

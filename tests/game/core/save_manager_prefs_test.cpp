@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/player_prefs.h"
+#include "engine/ui/text.h"
+#include "game/core/notification_ui.h"
 #include "game/core/secure_prefs.h"
 #include "game/economy/inventory_manager.h"
 #include "game/economy/money_manager.h"
 #include "game/tools/watering_tool.h"
+#include "support/store_faults.h"
 #include "support/test_runtime.h"
 
 using namespace engine;
@@ -146,6 +149,40 @@ TEST_F(SaveManagerPrefsTest, InformationLinesFollowTheSaversDebugFlag) {
   SaveManagerPrefs::SaveFruitCount(1);
   SaveManagerPrefs::LoadFruitCount();
   EXPECT_TRUE(log().entries().empty());
+}
+
+TEST_F(SaveManagerPrefsTest, ASaveIsOneTransaction) {
+  BuildScene();
+  Step();
+  inventory->TambahItem("bibit_sawit", 4);
+  money->SetMoney(61000);
+  const int commits = rt().prefs().commitCount();
+  saver->Save();
+  EXPECT_EQ(rt().prefs().commitCount(), commits + 1);
+}
+
+// A store that cannot write never hears "saved": the player sees a toast instead, whoever's
+// write it was.
+TEST_F(SaveManagerPrefsTest, WhenTheStoreCannotWriteThePlayerIsToldAndNothingSaysSaved) {
+  BuildScene();
+  GameObject* toastObject = CreateGameObject("Notification");
+  Text* toast = toastObject->AddComponent<Text>();
+  toastObject->AddComponent<palmgrove::NotificationUI>([&](palmgrove::NotificationUI& n) { n.notifText = toast; });
+  Step();
+  testing_support::TurnTableIntoView(dataDir() / "prefs.sqlite");
+  inventory->TambahItem("bibit_sawit", 4);
+  log().Clear();
+  saver->Save();
+  EXPECT_EQ(toast->text, SaveManagerPrefs::GAGAL_SIMPAN_TEXT);
+  EXPECT_EQ(log().Count(kSaved), 0);
+  EXPECT_FALSE(log().ContainsPart("[InventoryManager] Inventory disimpan."));
+  EXPECT_TRUE(log().ContainsPart("[PlayerPrefs] Flushing the preference store"));
+
+  toast->text.clear();
+  SaveManagerPrefs::SaveFruitCount(3);
+  EXPECT_EQ(toast->text, SaveManagerPrefs::GAGAL_SIMPAN_TEXT);
+  EXPECT_FALSE(log().ContainsPart("[SaveManagerPrefs] Jumlah buah disimpan"));
+  EXPECT_EQ(SaveManagerPrefs::LoadFruitCount(), 3);  // kept in memory all the same
 }
 
 TEST_F(SaveManagerPrefsTest, SaveWritesTheItemCountsAndTheMoneyAndFlushes) {

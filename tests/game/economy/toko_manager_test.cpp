@@ -7,6 +7,8 @@
 #include "game/core/save_manager_prefs.h"
 #include "game/core/secure_prefs.h"
 #include "game/economy/shop_world.h"
+#include "engine/prefs/player_prefs.h"
+#include "support/store_faults.h"
 #include "support/test_runtime.h"
 
 using namespace engine;
@@ -54,6 +56,41 @@ TEST_F(TokoManagerTest, APurchaseSpendsAddsCountsShowsSavesOnceAndSounds) {
   RestartAfterCrash();
   EXPECT_EQ(SecurePrefs::GetInt("Inv_bibit_sawit"), 3);
   EXPECT_EQ(SecurePrefs::GetInt("uang_pemain"), 85000);
+}
+
+// Whatever instant the process dies at, the store holds all of a purchase (the money, the goods
+// with their checksum, the mission progress) or none of it.
+TEST_F(TokoManagerTest, ACrashAtAnyPointOfAPurchaseKeepsMoneyGoodsAndMissionTogether) {
+  Start(100000);
+  const int commits = rt().prefs().commitCount();
+  ASSERT_TRUE(w.shop->BeliItem(items.bibit.get(), 1));
+  EXPECT_EQ(rt().prefs().commitCount(), commits + 1) << "one purchase, one transaction";
+  for (int commitsBeforeDeath = 0; commitsBeforeDeath < 4; ++commitsBeforeDeath) {
+    rt().prefs().DieAfterCommitsForTesting(commitsBeforeDeath);
+    ASSERT_TRUE(w.shop->BeliItem(items.bibit.get(), 2));
+    RestartAfterCrash();
+    Start(100000);
+    const int bibit = w.inventory->AmbilJumlah("bibit_sawit");
+    EXPECT_EQ(w.money->GetMoney() + 5000 * bibit, 100000) << commitsBeforeDeath;
+    EXPECT_EQ(BeliBarangProgress(), bibit) << commitsBeforeDeath;
+    EXPECT_FALSE(log().ContainsPart("CHECKSUM MISMATCH"));
+  }
+  EXPECT_EQ(w.inventory->AmbilJumlah("bibit_sawit"), 1 + 3 * 2) << "every death after the commit kept it";
+}
+
+TEST_F(TokoManagerTest, WhenTheStoreCannotWriteAPurchaseClaimsNoSuccess) {
+  Start(100000);
+  palmgrove::SaveManagerPrefs::Instance();
+  testing_support::TurnTableIntoView(dataDir() / "prefs.sqlite");
+  // The purchase stands in memory, and the store keeps it for a flush that works.
+  EXPECT_TRUE(w.shop->BeliItem(items.bibit.get(), 1));
+  EXPECT_EQ(w.money->GetMoney(), 95000);
+  EXPECT_EQ(w.inventory->AmbilJumlah("bibit_sawit"), 1);
+  EXPECT_TRUE(rt().prefs().hasUnsavedChanges());
+  EXPECT_EQ(w.toast->text, palmgrove::SaveManagerPrefs::GAGAL_SIMPAN_TEXT);
+  EXPECT_FALSE(log().ContainsPart("Berhasil membeli"));
+  EXPECT_EQ(log().Count(kSaved), 0);
+  EXPECT_FALSE(w.berhasil->isPlaying());
 }
 
 TEST_F(TokoManagerTest, NotEnoughMoneyIsRefusedWithAToastAndChangesNothing) {

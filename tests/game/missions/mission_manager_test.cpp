@@ -140,6 +140,22 @@ TEST_F(MissionManagerTest, AClaimPaysOnceAndOnlyForACompletedMission) {
   EXPECT_EQ(Sounds("misi_klaim"), 1);
 }
 
+// Whatever instant the process dies at, the store never holds the reward paid and the mission
+// still open to claim, which would pay it again.
+TEST_F(MissionManagerTest, ACrashAtAnyPointOfAClaimNeverPaysTwice) {
+  for (int commitsBeforeDeath = 0; commitsBeforeDeath < 4; ++commitsBeforeDeath) {
+    PlayerPrefs::DeleteAll();
+    RestartAfterQuit();
+    MissionManager* m = MakeManager();
+    m->AddProgress(MissionType::PanenBuah, 4);
+    rt().prefs().DieAfterCommitsForTesting(commitsBeforeDeath);
+    ASSERT_TRUE(m->ClaimMission("panen"));
+    RestartAfterCrash();
+    m = MakeManager();
+    EXPECT_EQ(money->GetMoney(), m->IsMissionClaimed("panen") ? 115000 : 100000) << commitsBeforeDeath;
+  }
+}
+
 TEST_F(MissionManagerTest, AClaimWithoutAMoneyManagerPaysNothingAndStaysClaimable) {
   MissionManager* m = MakeManager(false);
   m->AddProgress(MissionType::PanenBuah, 4);

@@ -261,6 +261,23 @@ TEST_F(FirstPersonControllerTest, MouseTurnsTheBodyAndPitchesTheCameraWithinTheL
   EXPECT_LT(camForward.y, -0.9f) << "positive pitch looks down";
 }
 
+// A look that overflows (the window or a script feeding a huge motion) never turns the player
+// by infinity, which would leave every rotation and position after it NaN.
+TEST_F(FirstPersonControllerTest, ALookThatWouldTurnByANonFiniteAngleIsIgnored) {
+  PlayerRig r = Build();
+  // Two motions of 3e38 pixels in one frame add up to infinity.
+  for (int i = 0; i < 2; ++i) rt().System<InputSystem>().QueueMouseMotion(3e38f, -3e38f);
+  Step();
+  EXPECT_NEAR(r.player->transform().eulerAngles().y, 0.0f, 1e-4f);
+  EXPECT_NEAR(r.controller->Pitch(), 0.0f, 1e-4f);
+  const Vector3 start = r.player->transform().position();
+  Input::Controls().SetAxis("Vertical", 1);
+  StepFrames(30);
+  const Vector3 p = r.player->transform().position();
+  EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+  EXPECT_GT(Vector3::Distance(p, start), 0.5f) << "and walking still works";
+}
+
 TEST_F(FirstPersonControllerTest, MobileControlLooksWithTheScreenAxesAndShowsTheScreenControls) {
   GameObject* stick = CreateGameObject("Joystick");
   RigOptions options;

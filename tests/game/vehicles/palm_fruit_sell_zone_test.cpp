@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "engine/physics/rigidbody.h"
+#include "engine/text/format.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 #include "game/core/save_manager_prefs.h"
 #include "game/economy/money_manager.h"
 #include "game/vehicles/vehicle_rig.h"
+#include "engine/prefs/player_prefs.h"
 #include "support/test_runtime.h"
 
 namespace {
@@ -183,16 +185,58 @@ TEST_F(PalmFruitSellZoneTest, TheTotalIsComputedInSixtyFourBitsAndSaturates) {
     EXPECT_EQ(PalmFruitSellZone::TotalFor(c.count, c.price), c.total) << c.count << " x " << c.price;
   }
 
-  // A stored load worth more than a balance can hold pays the most a balance holds.
-  SaveManagerPrefs::SaveFruitCount(200000);
+  // A load worth more than a balance can hold pays the most a balance holds.
+  SaveManagerPrefs::SaveFruitCount(3);
   MakeScene();
+  zone->pricePerFruit = kMax;
   TruckAt(0);
-  EXPECT_EQ(info->text, "Buah: 200000\nTotal: Rp 2.147.483.647");
+  EXPECT_EQ(info->text, "Buah: 3\nTotal: Rp 2.147.483.647");
   std::int32_t paid = 0;
   zone->onSellCompleted.AddListener([&](int, int t) { paid = t; });
   zone->SellFruits();
   EXPECT_EQ(paid, kMax);
   EXPECT_EQ(money->GetMoney(), kMax);
+}
+
+TEST_F(PalmFruitSellZoneTest, AForgedStoredLoadSellsNoMoreThanTheBedHolds) {
+  const std::pair<int, int> cases[] = {{1000000, 15}, {16, 15}, {-40, 0}};
+  for (const auto& [stored, sells] : cases) {
+    SaveManagerPrefs::SaveFruitCount(stored);
+    RestartAfterQuit();
+    MakeScene();
+    TruckAt(0);
+    EXPECT_EQ(info->text, Format("Buah: {0}\nTotal: Rp {1:N0}", sells, sells * 25000)) << stored;
+    const int before = money->GetMoney();
+    int sold = -1;
+    zone->onSellCompleted.AddListener([&](int c, int) { sold = c; });
+    zone->SellFruits();
+    EXPECT_EQ(money->GetMoney(), before + sells * 25000) << stored;
+    EXPECT_EQ(sold, sells > 0 ? sells : -1) << stored;
+  }
+}
+
+// Whatever instant the process dies at, the store never holds both the money and the bunches,
+// which would sell again.
+TEST_F(PalmFruitSellZoneTest, ACrashAtAnyPointOfASaleNeverPaysTwice) {
+  for (int commitsBeforeDeath = 0; commitsBeforeDeath < 4; ++commitsBeforeDeath) {
+    SaveManagerPrefs::SaveFruitCount(12);
+    MakeScene();
+    TruckAt(5);
+    const int before = money->GetMoney();
+    const int commits = rt().prefs().commitCount();
+    rt().prefs().DieAfterCommitsForTesting(commitsBeforeDeath);
+    ASSERT_TRUE(ClickObjectByName("SellButton"));
+    if (commitsBeforeDeath > 0) {
+      EXPECT_EQ(rt().prefs().commitCount(), commits + 1) << "one sale, one transaction";
+    }
+    RestartAfterCrash();
+    MakeScene();
+    Step();
+    const int bunches = SaveManagerPrefs::LoadFruitCount();
+    EXPECT_EQ(money->GetMoney() + 25000 * bunches, before + 25000 * 12) << commitsBeforeDeath;
+    EXPECT_TRUE(bunches == 0 || bunches == 12) << commitsBeforeDeath;
+    RestartAfterQuit();
+  }
 }
 
 TEST_F(PalmFruitSellZoneTest, WithoutAMoneyManagerTheSaleStillEmptiesTheBed) {

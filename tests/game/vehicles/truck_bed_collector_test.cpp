@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/prefs/player_prefs.h"
 #include "engine/ui/text.h"
 #include "game/content/farm_scene.h"
 #include "game/core/notification_ui.h"
@@ -164,6 +165,12 @@ TEST_F(TruckBedCollectorTest, EachBunchLoadedAdvancesTheLoadTheTruckMissions) {
   TruckRig rig = MakeTruck();
   Load(rig, 3);
   EXPECT_EQ(missions->GetProgressData("muat").currentProgress, 3);
+  // The mission's count and the bed's are stored in one transaction, so a crash keeps both or
+  // neither.
+  const int commits = rt().prefs().commitCount();
+  Load(rig, 1);
+  EXPECT_EQ(rt().prefs().commitCount(), commits + 1);
+  EXPECT_EQ(missions->GetProgressData("muat").currentProgress, 4);
 }
 
 TEST_F(TruckBedCollectorTest, TheStoredLoadComesBackAfterARestart) {
