@@ -136,7 +136,7 @@ bool SaveFileStore::ValidateSpawnedObjectsData(const std::string& text, SpawnedO
   if (!engine::json::FromJsonTextFast(text, fresh)) return false;
   // A block of defaults may also stand for a missing one: only then is the text read key by key.
   if (fresh.spawnedObjectsData == FarmSaveSystem::SpawnedObjectsSaveData{}) {
-    const auto j = engine::json::Json::parse(text.begin(), text.end(), nullptr, false, true);
+    const auto j = engine::json::LookupJson::parse(text.begin(), text.end(), nullptr, false, true);
     const auto block = j.find("spawnedObjectsData");
     if (block == j.end() || !block->is_object()) return false;
   }
