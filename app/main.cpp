@@ -11,6 +11,7 @@
 #include "engine/input/input_system.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/log/log.h"
+#include "engine/settings/settings.h"
 #include "game/content/game_setup.h"
 #include "options.h"
 
@@ -101,10 +102,11 @@ int main(int argc, char** argv) {
   }
   if (!options.inputScript.empty() && !LoadInputScript(runtime, options.inputScript)) return 2;
 
+  if (!options.controls.empty()) runtime.System<engine::SettingsStore>().Set("controls.mode", options.controls);
   palmgrove::StartGame(runtime);
 
   if (options.headless) {
-    if (options.screenshotAt) std::fprintf(stderr, "palmgrove: --screenshot-at needs the window; no screenshot\n");
+    if (!options.screenshots.empty()) std::fprintf(stderr, "palmgrove: --screenshot-at needs the window; no screenshot\n");
     return ExitCode(runtime, RunHeadless(runtime, options));
   }
 #ifdef PALMGROVE_HAS_WINDOW
@@ -112,8 +114,7 @@ int main(int argc, char** argv) {
   window.width = options.windowWidth;
   window.height = options.windowHeight;
   window.seconds = options.seconds;
-  window.screenshotAt = options.screenshotAt;
-  window.screenshotFile = options.screenshotFile;
+  for (const AppOptions::Screenshot& shot : options.screenshots) window.screenshots.push_back({shot.at, shot.file});
   std::string why;
   if (const auto code = engine::RunWindow(runtime, window, why)) return ExitCode(runtime, *code);
   std::fprintf(stderr,

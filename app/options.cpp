@@ -1,10 +1,17 @@
 #include "options.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <string_view>
 
 namespace {
+std::string FormatSeconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", seconds);
+  return text;
+}
+
 bool ParseSeconds(std::string_view text, double& out) {
   const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
   return ec == std::errc() && p == text.data() + text.size() && std::isfinite(out) && out >= 0;
@@ -24,14 +31,16 @@ bool ParseSize(std::string_view text, int& width, int& height) {
 
 const char* UsageText() {
   return "usage: palmgrove [--headless] [--seconds N] [--data-dir DIR] [--input FILE] [--time-step S]\n"
-         "                 [--window-size WxH] [--screenshot-at SECONDS FILE]\n"
+         "                 [--window-size WxH] [--screenshot-at SECONDS FILE] [--controls pc|mobile]\n"
          "  --headless      run without a window, stepping the clock as fast as it can\n"
          "  --seconds N     run N game seconds, then quit cleanly\n"
          "  --data-dir DIR  keep the preference store and save files in DIR\n"
          "  --input FILE    play a timed script of input events (see README.md)\n"
          "  --time-step S   seconds per headless frame (default 1/60)\n"
          "  --window-size WxH               the window's size in pixels (default 1280x720)\n"
-         "  --screenshot-at SECONDS FILE    save the window as a PNG once SECONDS of game time have passed\n";
+         "  --screenshot-at SECONDS FILE    save the window as a PNG once SECONDS of game time have passed\n"
+         "                                  (may be given several times)\n"
+         "  --controls pc|mobile            keyboard and mouse, or the on-screen controls (F2 switches)\n";
 }
 
 bool ParseOptions(int argc, char** argv, AppOptions& out, std::string& error) {
@@ -87,10 +96,23 @@ bool ParseOptions(int argc, char** argv, AppOptions& out, std::string& error) {
         return false;
       }
       if (!value(v)) return false;
-      out.screenshotAt = s;
-      out.screenshotFile = std::string(v);
+      out.screenshots.push_back({s, std::string(v)});
+    } else if (arg == "--controls") {
+      if (!value(v)) return false;
+      if (v != "pc" && v != "mobile") {
+        error = "--controls needs pc or mobile, not '" + std::string(v) + "'";
+        return false;
+      }
+      out.controls = std::string(v);
     } else {
       error = "unknown argument '" + std::string(arg) + "'";
+      return false;
+    }
+  }
+  for (const AppOptions::Screenshot& shot : out.screenshots) {
+    if (out.seconds && shot.at > *out.seconds) {
+      error = "--screenshot-at " + FormatSeconds(shot.at) + " " + shot.file.string() + " comes after the run ends (--seconds " +
+              FormatSeconds(*out.seconds) + "), so it would never be taken";
       return false;
     }
   }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct AppOptions {
   bool headless = false;
@@ -11,14 +12,19 @@ struct AppOptions {
   std::filesystem::path dataDir;
   std::filesystem::path inputScript;
   double timeStep = 1.0 / 60.0;
-  // A picture of the window at this many game seconds (PNG).
-  std::optional<double> screenshotAt;
-  std::filesystem::path screenshotFile;
+  // Pictures of the window (PNG), each at its number of game seconds.
+  struct Screenshot {
+    double at = 0;
+    std::filesystem::path file;
+  };
+  std::vector<Screenshot> screenshots;
+  std::string controls;  // "pc" or "mobile"; empty: the setting "controls.mode" decides
   int windowWidth = 1280;
   int windowHeight = 720;
   bool help = false;
 };
 
-// False with a message in `error` when the arguments are wrong.
+// False with a message in `error` when the arguments are wrong (a screenshot after the end of
+// --seconds among them: it could never be taken).
 bool ParseOptions(int argc, char** argv, AppOptions& out, std::string& error);
 const char* UsageText();

@@ -59,6 +59,7 @@ void InputSystem::BeginFrame() {
   frame_ = runtime_.time().frameCount;
   mouseDelta_ = {};
   typed_.clear();
+  capturedKeys_.clear();
   anyKeyDown_ = false;
 
   // Releases of last frame's taps, then script events that are due, then what the window queued.
@@ -103,7 +104,11 @@ void InputSystem::Apply(const InputEvent& e) {
   };
   switch (e.type) {
     case InputEvent::Type::KeyDown:
-      press(keys_[Index(e.key)], true);
+      if (keyboardCapture_ && keyboardCapture_()) {
+        capturedKeys_.push_back(e.key);
+      } else {
+        press(keys_[Index(e.key)], true);
+      }
       break;
     case InputEvent::Type::KeyUp:
       press(keys_[Index(e.key)], false);

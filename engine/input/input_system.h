@@ -60,6 +60,14 @@ class InputSystem : public RuntimeSystem {
   // Text typed this frame (for input fields).
   const std::string& inputString() const { return typed_; }
 
+  // While `capture` says a text field has the keyboard, key presses go to the field only: the
+  // game sees none of them (no key, axis or button of the controls layer goes down), and the
+  // field reads them from capturedKeyDowns(). Releases still arrive, so a key held before the
+  // field took the keyboard comes up as usual.
+  using KeyboardCapture = std::function<bool()>;
+  void SetKeyboardCapture(KeyboardCapture capture) { keyboardCapture_ = std::move(capture); }
+  const std::vector<KeyCode>& capturedKeyDowns() const { return capturedKeys_; }
+
   VirtualControls& controls() { return controls_; }
   const VirtualControls& controls() const { return controls_; }
 
@@ -97,6 +105,8 @@ class InputSystem : public RuntimeSystem {
   std::vector<InputEvent> releases_;
   VirtualControls controls_;
   ClickHandler clickHandler_;
+  KeyboardCapture keyboardCapture_;
+  std::vector<KeyCode> capturedKeys_;
   HoldSet pointerFreeHolds_;
   bool cursorLockWanted_ = false;
   std::string typed_;

@@ -63,6 +63,9 @@ void VirtualControls::BeginFrame(std::uint64_t frame, const InputSystem& input) 
     for (const ControlBinding& b : bindings_) {
       if (b.isAxis) {
         float v = 0.0f;
+        if (b.mouseAxis != MouseAxis::None && input.cursorLocked()) {
+          v += input.GetAxis(b.mouseAxis == MouseAxis::X ? "Mouse X" : "Mouse Y");
+        }
         for (KeyCode k : b.positive) {
           if (input.GetKey(k)) {
             v += 1.0f;
@@ -75,7 +78,7 @@ void VirtualControls::BeginFrame(std::uint64_t frame, const InputSystem& input) 
             break;
           }
         }
-        keyAxes_[b.name] = v;
+        keyAxes_[b.name] = v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
         continue;
       }
       bool held = false;

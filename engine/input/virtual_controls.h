@@ -1,7 +1,8 @@
 #pragma once
 // The on-screen controls layer: virtual buttons and axes looked up by name. On-screen widgets
 // (or a script) press them; in keyboard control a key table feeds the same names, so code that
-// reads the layer works on a keyboard too. Names are trimmed; a blank name is never pressed.
+// reads the layer works on a keyboard too, and the mouse may move an axis as a look pad would
+// (while the pointer is locked for looking). Names are trimmed; a blank name is never pressed.
 
 #include <cstdint>
 #include <map>
@@ -15,12 +16,16 @@ namespace engine {
 
 class InputSystem;
 
+// Mouse motion that moves an axis: this frame's "Mouse X" or "Mouse Y", kept within -1..1.
+enum class MouseAxis { None, X, Y };
+
 struct ControlBinding {
   std::string name;
   std::vector<KeyCode> positive;   // a button's keys, or an axis's +1 keys
   std::vector<KeyCode> negative;   // an axis's -1 keys; empty for a button
   std::vector<MouseButton> mouse;  // mouse buttons that also press a button
   bool isAxis = false;
+  MouseAxis mouseAxis = MouseAxis::None;  // an axis the mouse moves
 };
 
 class VirtualControls {

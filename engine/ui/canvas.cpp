@@ -16,6 +16,10 @@ UiRect::Area UiRect::WorldArea() const {
     parentArea = {0, 0, size.x, size.y};
     if (canvas && &canvas->gameObject() == &gameObject()) return parentArea;  // the canvas itself
   }
+  return AreaIn(parentArea);
+}
+
+UiRect::Area UiRect::AreaIn(const Area& parentArea) const {
   const float ax0 = parentArea.x + parentArea.width * anchorMin.x;
   const float ay0 = parentArea.y + parentArea.height * anchorMin.y;
   const float ax1 = parentArea.x + parentArea.width * anchorMax.x;

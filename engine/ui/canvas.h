@@ -35,6 +35,8 @@ class UiRect : public Behaviour {
   };
   // This element's area in canvas units, from the canvas down.
   Area WorldArea() const;
+  // This element's area laid out in its parent's area (canvas units).
+  Area AreaIn(const Area& parentArea) const;
 
   // Convenience for content: a rect at `position` (pivot from the anchor) of `size`.
   void Place(Vector2 anchor, Vector2 position, Vector2 size) {

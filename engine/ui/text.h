@@ -9,6 +9,10 @@
 
 namespace engine {
 
+// Centre: every line centred in the rectangle. TopLeft: lines from the top left corner, for text
+// that grows as it is revealed.
+enum class TextAlignment { Center, TopLeft };
+
 class Text : public Behaviour {
  public:
   std::string text;
@@ -16,6 +20,7 @@ class Text : public Behaviour {
   Color color = Color::white();
   bool richText = true;
   int maxVisibleCharacters = -1;
+  TextAlignment alignment = TextAlignment::Center;
 
   // The text without rich-text tags, as a reader would see it.
   std::string PlainText() const;

@@ -5,13 +5,23 @@
 
 namespace engine {
 
+UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime) {
+  runtime.System<InputSystem>().SetKeyboardCapture([] { return InputField::Focused() != nullptr; });
+}
+
 void UiSystem::BeginFrame() {
   InputField* field = InputField::Focused();
   if (!field) return;
   const InputSystem& input = runtime_.System<InputSystem>();
   if (!input.inputString().empty()) field->Type(input.inputString());
-  if (input.GetKeyDown(KeyCode::Backspace)) field->Backspace();
-  if (input.GetKeyDown(KeyCode::Return)) field->EndEdit();
+  for (const KeyCode key : input.capturedKeyDowns()) {
+    if (key == KeyCode::Backspace) {
+      field->Backspace();
+    } else if (key == KeyCode::Return || key == KeyCode::Escape) {
+      field->EndEdit();
+      return;
+    }
+  }
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
-// Routes typing to the focused input field: typed text, Backspace, and Return to end editing.
+// Routes typing to the focused input field: typed text, Backspace, and Return (or Escape) to end
+// editing. While a field has focus the keyboard is the field's alone, so typing a digit into a
+// counter never also presses the game's key of that digit.
 
 #include "engine/core/runtime.h"
 
@@ -7,7 +9,7 @@ namespace engine {
 
 class UiSystem : public RuntimeSystem {
  public:
-  explicit UiSystem(Runtime& runtime) : runtime_(runtime) {}
+  explicit UiSystem(Runtime& runtime);
   void BeginFrame() override;
 
  private:

@@ -130,11 +130,19 @@ void InputField::SetTextWithoutNotify(const std::string& t) { text_ = Accept(t);
 
 void InputField::Type(const std::string& typed) {
   if (!IsInteractable()) return;
-  SetText(text_ + typed);
+  const bool replace = allSelected();
+  allSelected_ = false;
+  SetText(replace ? typed : text_ + typed);
 }
 
 void InputField::Backspace() {
   if (text_.empty() || !IsInteractable()) return;
+  if (allSelected()) {
+    allSelected_ = false;
+    text_.clear();
+    onValueChanged.Invoke(text_);
+    return;
+  }
   std::size_t cut = text_.size() - 1;
   while (cut > 0 && IsContinuation(text_[cut])) --cut;
   text_.resize(cut);
@@ -143,6 +151,7 @@ void InputField::Backspace() {
 
 void InputField::EndEdit() {
   focused_ = false;
+  allSelected_ = false;
   if (FocusedField().get() == this) FocusedField().reset();
   onEndEdit.Invoke(text_);
 }
@@ -150,9 +159,14 @@ void InputField::EndEdit() {
 bool InputField::OnPointerClick() {
   if (!IsInteractable()) return false;
   if (InputField* other = Focused(); other && other != this) other->EndEdit();
+  if (!focused_) allSelected_ = true;
   focused_ = true;
   FocusedField() = this;
   return true;
+}
+
+void InputField::OnDisable() {
+  if (focused_) EndEdit();
 }
 
 }  // namespace engine

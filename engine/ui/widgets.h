@@ -105,13 +105,19 @@ class InputField : public Selectable, public PointerClickTarget {
   const std::string& text() const { return text_; }
   void SetText(const std::string& t);
   void SetTextWithoutNotify(const std::string& t);
-  // Typing: appends what the field accepts (limit, content type) and notifies.
+  // Typing: replaces the selected text, else appends what the field accepts (limit, content
+  // type), and notifies.
   void Type(const std::string& typed);
+  // Removes the selected text, else the last character.
   void Backspace();
-  // Ends editing (Return or focus lost) and raises onEndEdit.
+  // Ends editing (Return, Escape or focus lost) and raises onEndEdit.
   void EndEdit();
-  bool OnPointerClick() override;  // focuses the field
+  // Focuses the field with all its text selected, so that typing replaces it.
+  bool OnPointerClick() override;
   bool isFocused() const { return focused_; }
+  bool allSelected() const { return focused_ && allSelected_ && !text_.empty(); }
+  // A field hidden or switched off while focused stops editing, so it cannot keep the keyboard.
+  void OnDisable() override;
 
   static InputField* Focused();
 
@@ -119,6 +125,7 @@ class InputField : public Selectable, public PointerClickTarget {
   std::string Accept(const std::string& t) const;
   std::string text_;
   bool focused_ = false;
+  bool allSelected_ = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <numbers>
 
@@ -40,17 +41,6 @@ bool InQuad(const std::array<ImVec2, 4>& q, ImVec2 p) {
   return !(anyPositive && anyNegative);
 }
 
-// Every canvas group above lets the pointer reach the object.
-bool GroupsBlockRaycasts(const GameObject& object) {
-  for (const Transform* t = &object.transform(); t; t = t->parent()) {
-    const CanvasGroup* g = t->gameObject().GetComponent<CanvasGroup>();
-    if (!g || !g->enabled()) continue;
-    if (!g->blocksRaycasts) return false;
-    if (g->ignoreParentGroups) break;
-  }
-  return true;
-}
-
 // Zero-width joiners and emoji variation selectors have no glyph of their own.
 std::string WithoutInvisibleMarks(const std::string& s) {
   std::string out;
@@ -69,15 +59,6 @@ std::string WithoutInvisibleMarks(const std::string& s) {
     out += s[i];
   }
   return out;
-}
-
-template <class T>
-T* Handler(const GameObject& go, const GameObject& canvasRoot) {
-  for (const Transform* t = &go.transform(); t; t = t->parent()) {
-    if (T* h = t->gameObject().GetComponent<T>()) return h;
-    if (&t->gameObject() == &canvasRoot) break;
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -139,20 +120,22 @@ const UiLayer::Region* UiLayer::HitTest(ImVec2 p) const {
 void UiLayer::Draw(int windowWidth, int windowHeight, const ViewProjection& view) {
   draw_ = ImGui::GetBackgroundDrawList();
   regions_.clear();
+  ++frame_;
   const float height = static_cast<float>(windowHeight);
+  const Camera* camera = Camera::main();
 
-  DrawTextMeshes(view, height);
+  DrawTextMeshes(camera, view, height);
 
   // Canvases: the world's from far to near, then the screen's by sorting order.
-  std::vector<const Canvas*> canvases;
+  canvases_.clear();
   for (const Canvas* c : Runtime::Current().scene().FindObjectsOfType<Canvas>()) {
     if (!c->enabled()) continue;
     const Transform* parent = c->transform().parent();
     if (parent && parent->gameObject().GetComponentInParent<Canvas>()) continue;  // drawn with its root
-    canvases.push_back(c);
+    canvases_.push_back(c);
   }
-  const Vector3 eye = Camera::main() ? Camera::main()->transform().position() : Vector3{};
-  std::stable_sort(canvases.begin(), canvases.end(), [&](const Canvas* a, const Canvas* b) {
+  const Vector3 eye = camera ? camera->transform().position() : Vector3{};
+  std::stable_sort(canvases_.begin(), canvases_.end(), [&](const Canvas* a, const Canvas* b) {
     const bool aWorld = a->renderMode == CanvasRenderMode::WorldSpace;
     const bool bWorld = b->renderMode == CanvasRenderMode::WorldSpace;
     if (aWorld != bWorld) return aWorld;
@@ -161,7 +144,7 @@ void UiLayer::Draw(int windowWidth, int windowHeight, const ViewProjection& view
     }
     return a->sortingOrder < b->sortingOrder;
   });
-  for (const Canvas* c : canvases) {
+  for (const Canvas* c : canvases_) {
     CanvasMapping m;
     m.windowHeight = height;
     const Vector2 ref{std::max(1.0f, c->referenceResolution.x), std::max(1.0f, c->referenceResolution.y)};
@@ -182,47 +165,122 @@ void UiLayer::Draw(int windowWidth, int windowHeight, const ViewProjection& view
   }
   DrawOpenDropdown();
   DrawGuiLabels();
+  PruneViews();
+}
+
+UiLayer::ElementView& UiLayer::ViewOf(const GameObject& go) {
+  ElementView& view = views_[&go];
+  const Transform* parent = go.transform().parent();
+  // A view made for another object at this address, or for this one before it gained or lost a
+  // component or moved to another parent, is made afresh.
+  if (view.object.get() != &go || view.componentCount != go.components().size() || view.parent != parent) {
+    view = ElementView{};
+    Describe(view, go);
+  }
+  view.seen = frame_;
+  return view;
+}
+
+void UiLayer::Describe(ElementView& view, const GameObject& go) {
+  view.object = const_cast<GameObject*>(&go);
+  view.componentCount = go.components().size();
+  view.parent = go.transform().parent();
+  for (const auto& owned : go.components()) {
+    Component* c = owned.get();
+    if (auto* rect = dynamic_cast<UiRect*>(c); rect && !view.rect) view.rect = rect;
+    if (auto* image = dynamic_cast<Image*>(c); image && !view.image) view.image = image;
+    if (auto* text = dynamic_cast<Text*>(c); text && !view.text) view.text = text;
+    if (auto* group = dynamic_cast<CanvasGroup*>(c); group && !view.group) view.group = group;
+    if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && !view.canvas) view.canvas = canvas;
+    if (dynamic_cast<PointerClickTarget*>(c)) view.clickTarget = true;
+    if (auto* selectable = dynamic_cast<Selectable*>(c); selectable && !view.selectable) {
+      view.selectable = selectable;
+      view.widget = dynamic_cast<Slider*>(c)       ? Widget::Slider
+                    : dynamic_cast<Toggle*>(c)     ? Widget::Toggle
+                    : dynamic_cast<Dropdown*>(c)   ? Widget::Dropdown
+                    : dynamic_cast<InputField*>(c) ? Widget::InputField
+                                                   : Widget::Plain;
+    }
+    if (auto* control = dynamic_cast<OnScreenControl*>(c); control && !view.control) {
+      view.control = control;
+      view.shape = dynamic_cast<OnScreenStick*>(c)      ? ControlShape::Stick
+                   : dynamic_cast<OnScreenTouchPad*>(c) ? ControlShape::Pad
+                                                        : ControlShape::Button;
+    }
+  }
+}
+
+void UiLayer::PruneViews() {
+  // Views of objects not drawn for a while are let go (destroyed or hidden objects).
+  constexpr std::uint64_t kKeepFrames = 600;
+  if (frame_ % kKeepFrames != 0) return;
+  std::erase_if(views_, [this](const auto& entry) { return entry.second.seen + kKeepFrames < frame_; });
+}
+
+UiLayer::Inherited UiLayer::Inherit(const ElementView& view, const Inherited& parent) {
+  Inherited at = parent;
+  const GameObject& go = *view.object;
+  if (const Canvas* canvas = view.canvas.get()) {
+    at.canvasArea = {0, 0, canvas->referenceResolution.x, canvas->referenceResolution.y};
+  }
+  // Laid out as UiRect::WorldArea lays it out; without a rect an element fills its parent's.
+  if (const UiRect* rect = view.rect.get()) {
+    if (parent.hasRect) {
+      at.area = rect->AreaIn(parent.area);
+    } else {
+      at.area = view.canvas ? at.canvasArea : rect->AreaIn(at.canvasArea);
+    }
+    at.hasRect = true;
+  } else {
+    at.area = parent.hasRect ? parent.area : at.canvasArea;
+    at.hasRect = false;
+  }
+  if (const CanvasGroup* g = view.group.get(); g && g->enabled()) {
+    at.alpha *= g->alpha;
+    at.interactable = g->ignoreParentGroups ? g->interactable : at.interactable && g->interactable;
+    at.blocksRaycasts = g->ignoreParentGroups ? g->blocksRaycasts : at.blocksRaycasts && g->blocksRaycasts;
+    if (g->ignoreParentGroups) at.alpha = g->alpha;
+  }
+  if (view.control) at.control = &go;
+  if (view.widget == Widget::Slider) at.slider = &go;
+  if (view.widget == Widget::Dropdown) at.dropdown = &go;
+  if (view.clickTarget) at.click = &go;
+  return at;
 }
 
 void UiLayer::DrawCanvas(const Canvas& canvas, const CanvasMapping& mapping) {
-  std::vector<const GameObject*> stack{&canvas.gameObject()};
-  while (!stack.empty()) {
-    const GameObject* go = stack.back();
-    stack.pop_back();
+  Inherited root;
+  root.canvasArea = {0, 0, canvas.referenceResolution.x, canvas.referenceResolution.y};
+  root.area = root.canvasArea;
+  stack_.clear();
+  stack_.push_back(Visit{&canvas.gameObject(), root});
+  while (!stack_.empty()) {
+    const Visit visit = stack_.back();
+    stack_.pop_back();
+    const GameObject* go = visit.object;
     if (!go->activeInHierarchy() || go->IsDestroyPending()) continue;
-    const float alpha = GroupAlpha(*go);
-    if (alpha > 0.001f) DrawElement(*go, mapping, alpha);
+    ElementView& view = ViewOf(*go);
+    const Inherited at = Inherit(view, visit.from);
+    if (at.alpha > 0.001f) DrawElement(view, at, mapping);
     // Children in order, the later ones on top.
     const auto& children = go->transform().children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack_.push_back(Visit{&(*it)->gameObject(), at});
   }
 }
 
-void UiLayer::DrawElement(const GameObject& go, const CanvasMapping& m, float alpha) {
-  const UiRect* rect = go.GetComponent<UiRect>();
+void UiLayer::DrawElement(ElementView& view, const Inherited& at, const CanvasMapping& m) {
+  const GameObject& go = *view.object;
   // A disabled image or label is neither drawn nor in the pointer's way.
-  const Image* image = go.GetComponent<Image>();
+  const Image* image = view.image.get();
   if (image && !image->enabled()) image = nullptr;
-  const Text* text = go.GetComponent<Text>();
+  Text* text = view.text.get();
   if (text && !text->enabled()) text = nullptr;
-  const Selectable* selectable = go.GetComponent<Selectable>();
-  const OnScreenControl* control = go.GetComponent<OnScreenControl>();
+  const Selectable* selectable = view.selectable.get();
+  const OnScreenControl* control = view.control.get();
   if (!image && !text && !selectable && !control) return;
+  const float alpha = at.alpha;
+  const UiRect::Area& area = at.area;
 
-  // Without a rect an element fills its parent's.
-  UiRect::Area area;
-  if (rect) {
-    area = rect->WorldArea();
-  } else {
-    const Transform* parent = go.transform().parent();
-    const UiRect* parentRect = parent ? parent->gameObject().GetComponent<UiRect>() : nullptr;
-    const Canvas* canvas = go.GetComponentInParent<Canvas>(true);
-    if (parentRect) {
-      area = parentRect->WorldArea();
-    } else if (canvas) {
-      area = {0, 0, canvas->referenceResolution.x, canvas->referenceResolution.y};
-    }
-  }
   auto quadOf = [&](float x0, float y0, float x1, float y1, std::array<ImVec2, 4>& q) {
     return m.Map({x0, y0}, q[0]) && m.Map({x1, y0}, q[1]) && m.Map({x1, y1}, q[2]) && m.Map({x0, y1}, q[3]);
   };
@@ -238,18 +296,23 @@ void UiLayer::DrawElement(const GameObject& go, const CanvasMapping& m, float al
   bool pressed = false;
   for (const auto& [id, press] : presses_) pressed = pressed || press.object.get() == &go;
   const bool hovered = InQuad(quad, hover_);
+  const bool interactable = selectable && selectable->interactable && selectable->isActiveAndEnabled() && at.interactable;
   Color tint = Color::white();
   if (selectable) {
-    tint = selectable->IsInteractable() ? selectable->normalColor : selectable->disabledColor;
-    if (selectable->IsInteractable() && pressed) tint = Multiply(tint, {0.78f, 0.78f, 0.78f, 1});
-    if (selectable->IsInteractable() && hovered && !pressed) tint = Multiply(tint, {0.92f, 0.92f, 0.92f, 1});
+    tint = interactable ? selectable->normalColor : selectable->disabledColor;
+    if (interactable && pressed) tint = Multiply(tint, {0.78f, 0.78f, 0.78f, 1});
+    if (interactable && hovered && !pressed) tint = Multiply(tint, {0.92f, 0.92f, 0.92f, 1});
   }
-
   if (image) {
     const Color c = Multiply(image->color, tint);
     const ImU32 col = ToU32(c, alpha);
     const float amount = image->type == ImageType::Filled ? std::clamp(image->fillAmount, 0.0f, 1.0f) : 1.0f;
-    if (amount >= 0.999f) {
+    const GLuint texture = sprites_.Get(image->sprite);
+    if (texture && amount >= 0.999f) {
+      // Rows of an image run from the top: the quad's bottom left takes the image's last row.
+      draw_->AddImageQuad(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture)), quad[0], quad[1], quad[2],
+                          quad[3], ImVec2(0, 1), ImVec2(1, 1), ImVec2(1, 0), ImVec2(0, 0), col);
+    } else if (amount >= 0.999f) {
       fill(quad, col);
     } else if (image->fillMethod == FillMethod::Horizontal) {
       std::array<ImVec2, 4> q;
@@ -291,87 +354,116 @@ void UiLayer::DrawElement(const GameObject& go, const CanvasMapping& m, float al
       fill(quad, col);
     }
   };
-  if (const auto* slider = dynamic_cast<const Slider*>(selectable)) {
-    const float t = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
-    const float y0 = area.y + area.height * 0.35f, y1 = area.y + area.height * 0.65f;
-    std::array<ImVec2, 4> track, filled;
-    if (quadOf(area.x, y0, area.x + area.width, y1, track)) fill(track, ToU32({0.3f, 0.3f, 0.3f, 0.8f}, alpha));
-    if (quadOf(area.x, y0, area.x + area.width * t, y1, filled)) fill(filled, ToU32({0.3f, 0.7f, 0.35f, 1}, alpha));
-    ImVec2 knob;
-    if (m.Map({area.x + area.width * t, centreUnits.y}, knob)) {
-      draw_->AddCircleFilled(knob, area.height * 0.5f * unit, ToU32(Multiply(Color::white(), tint), alpha));
-    }
-  } else if (const auto* toggle = dynamic_cast<const Toggle*>(selectable)) {
-    const float side = std::min(area.width, area.height);
-    std::array<ImVec2, 4> q;
-    if (quadOf(area.x, centreUnits.y - side * 0.5f, area.x + side, centreUnits.y + side * 0.5f, q)) {
-      fill(q, boxColour);
-      if (toggle->isOn()) {
-        auto lerp = [](ImVec2 from, ImVec2 to, float t) {
-          return ImVec2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
-        };
-        draw_->AddRectFilled(lerp(q[3], q[1], 0.25f), lerp(q[3], q[1], 0.75f), ToU32({0.2f, 0.6f, 0.25f, 1}, alpha));
+  const float widgetFont = std::min(24.0f, area.height * 0.6f);
+  switch (view.widget) {
+    case Widget::Slider: {
+      const auto* slider = static_cast<const Slider*>(selectable);
+      const float t = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
+      const float y0 = area.y + area.height * 0.35f, y1 = area.y + area.height * 0.65f;
+      std::array<ImVec2, 4> track, filled;
+      if (quadOf(area.x, y0, area.x + area.width, y1, track)) fill(track, ToU32({0.3f, 0.3f, 0.3f, 0.8f}, alpha));
+      if (quadOf(area.x, y0, area.x + area.width * t, y1, filled)) fill(filled, ToU32({0.3f, 0.7f, 0.35f, 1}, alpha));
+      ImVec2 knob;
+      if (m.Map({area.x + area.width * t, centreUnits.y}, knob)) {
+        draw_->AddCircleFilled(knob, area.height * 0.5f * unit, ToU32(Multiply(Color::white(), tint), alpha));
       }
+      break;
     }
-  } else if (const auto* dropdown = dynamic_cast<const Dropdown*>(selectable)) {
-    if (!image) box(boxColour);
-    const int v = dropdown->value();
-    const std::string shown = v >= 0 && v < static_cast<int>(dropdown->options.size())
-                                  ? dropdown->options[static_cast<std::size_t>(v)]
-                                  : std::string();
-    DrawText(shown + "  \xE2\x96\xBE", false, -1, std::min(24.0f, area.height * 0.6f), {0.15f, 0.15f, 0.15f, 1}, centre,
-             area.width * unit * 0.9f, unit, alpha, true);
-    if (openDropdown_.get() == dropdown) {
-      openDropdownQuad_ = quad;
-      openDropdownScale_ = unit;
+    case Widget::Toggle: {
+      const auto* toggle = static_cast<const Toggle*>(selectable);
+      const float side = std::min(area.width, area.height);
+      std::array<ImVec2, 4> q;
+      if (quadOf(area.x, centreUnits.y - side * 0.5f, area.x + side, centreUnits.y + side * 0.5f, q)) {
+        fill(q, boxColour);
+        if (toggle->isOn()) {
+          auto lerp = [](ImVec2 from, ImVec2 to, float t) {
+            return ImVec2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+          };
+          draw_->AddRectFilled(lerp(q[3], q[1], 0.25f), lerp(q[3], q[1], 0.75f), ToU32({0.2f, 0.6f, 0.25f, 1}, alpha));
+        }
+      }
+      break;
     }
-  } else if (const auto* field = dynamic_cast<const InputField*>(selectable)) {
-    if (!image) box(ToU32(Multiply({1, 1, 1, 0.95f}, tint), alpha));
-    const std::string caret = field->isFocused() && std::fmod(ImGui::GetTime(), 1.0) < 0.5 ? "|" : "";
-    DrawText(field->text() + caret, false, -1, std::min(24.0f, area.height * 0.6f), {0.1f, 0.1f, 0.1f, 1}, centre,
-             area.width * unit * 0.9f, unit, alpha, true);
-  } else if (selectable && !image) {
-    box(boxColour);
+    case Widget::Dropdown: {
+      const auto* dropdown = static_cast<const Dropdown*>(selectable);
+      if (!image) box(boxColour);
+      const int v = dropdown->value();
+      static const std::string kNone;
+      const std::string& shown =
+          v >= 0 && v < static_cast<int>(dropdown->options.size()) ? dropdown->options[static_cast<std::size_t>(v)] : kNone;
+      DrawText(view.widgetLayout, shown + "  \xE2\x96\xBE", false, -1, widgetFont, {0.15f, 0.15f, 0.15f, 1}, centre,
+               area.width * unit * 0.9f, unit, alpha, true);
+      if (openDropdown_.get() == dropdown) {
+        openDropdownQuad_ = quad;
+        openDropdownScale_ = unit;
+      }
+      break;
+    }
+    case Widget::InputField: {
+      const auto* field = static_cast<const InputField*>(selectable);
+      if (!image) box(ToU32(Multiply({1, 1, 1, 0.95f}, tint), alpha));
+      const float width = area.width * unit * 0.9f;
+      if (field->allSelected() && font_) {
+        // The selected text, marked as selected: typing replaces it.
+        const float size = std::clamp(widgetFont * unit, 1.0f, 400.0f);
+        const float w = font_->CalcTextSizeA(size, FLT_MAX, 0, field->text().c_str()).x;
+        const ImVec2 from(centre.x - width * 0.5f, centre.y - size * 0.5f);
+        draw_->AddRectFilled(from, ImVec2(from.x + w, from.y + size), ToU32({0.55f, 0.7f, 1, 0.9f}, alpha));
+      }
+      const bool caret = field->isFocused() && !field->allSelected() && std::fmod(ImGui::GetTime(), 1.0) < 0.5;
+      DrawText(view.widgetLayout, caret ? field->text() + "|" : field->text(), false, -1, widgetFont,
+               {0.1f, 0.1f, 0.1f, 1}, centre, width, unit, alpha, true);
+      break;
+    }
+    case Widget::Plain:
+      if (!image) box(boxColour);
+      break;
+    case Widget::None:
+      break;
   }
 
   if (control) {
     const float radius = std::min(area.width, area.height) * 0.5f * unit;
     const Color base = control->color;
     const float emphasis = control->held() ? 1.6f : 1.0f;
-    if (const auto* stick = dynamic_cast<const OnScreenStick*>(control)) {
-      draw_->AddCircleFilled(centre, radius, ToU32(base, alpha));
-      const Vector2 k = stick->knobOffset();
-      const ImVec2 knob(centre.x + k.x * unit, centre.y - k.y * unit);
-      draw_->AddCircleFilled(knob, radius * 0.45f, ToU32({base.r, base.g, base.b, base.a * 1.8f}, alpha));
-    } else if (dynamic_cast<const OnScreenTouchPad*>(control)) {
-      fill(quad, ToU32({base.r, base.g, base.b, base.a * 0.3f * emphasis}, alpha));
-    } else {
-      draw_->AddCircleFilled(centre, radius, ToU32({base.r, base.g, base.b, base.a * emphasis}, alpha));
+    switch (view.shape) {
+      case ControlShape::Stick: {
+        draw_->AddCircleFilled(centre, radius, ToU32(base, alpha));
+        const Vector2 k = static_cast<const OnScreenStick*>(control)->knobOffset();
+        const ImVec2 knob(centre.x + k.x * unit, centre.y - k.y * unit);
+        draw_->AddCircleFilled(knob, radius * 0.45f, ToU32({base.r, base.g, base.b, base.a * 1.8f}, alpha));
+        break;
+      }
+      case ControlShape::Pad:
+        fill(quad, ToU32({base.r, base.g, base.b, base.a * 0.3f * emphasis}, alpha));
+        break;
+      default:
+        draw_->AddCircleFilled(centre, radius, ToU32({base.r, base.g, base.b, base.a * emphasis}, alpha));
+        break;
     }
     if (!control->label.empty()) {
-      DrawText(control->label, false, -1, 22, Color::white(), centre, area.width * unit, unit, alpha);
+      DrawText(view.widgetLayout, control->label, false, -1, 22, Color::white(), centre, area.width * unit, unit, alpha);
     }
   }
 
   if (text) {
-    DrawText(text->text, text->richText, text->maxVisibleCharacters, text->fontSize, text->color, centre,
-             area.width * unit, unit, alpha);
+    const bool topLeft = text->alignment == TextAlignment::TopLeft;
+    DrawText(view.textLayout, text->text, text->richText, text->maxVisibleCharacters, text->fontSize, text->color,
+             centre, area.width * unit, unit, alpha, topLeft, topLeft ? area.height * unit : 0);
   }
 
   // What the pointer can reach: raycast images, widgets and controls, handled by the nearest
   // widget at or above them.
   const bool target = (image && image->raycastTarget) || selectable || control;
-  if (!target || !GroupsBlockRaycasts(go)) return;
-  const Canvas* canvas = go.GetComponentInParent<Canvas>(true);
-  const GameObject& root = canvas ? canvas->gameObject() : go;
-  if (const auto* c = Handler<OnScreenControl>(go, root)) {
-    AddRegion(quad, c->gameObject(), Kind::Control, m);
-  } else if (const auto* s = Handler<Slider>(go, root)) {
-    AddRegion(quad, s->gameObject(), Kind::Slider, m);
-  } else if (const auto* d = Handler<Dropdown>(go, root)) {
-    AddRegion(quad, d->gameObject(), Kind::Dropdown, m);
-  } else if (const auto* p = Handler<PointerClickTarget>(go, root)) {
-    AddRegion(quad, dynamic_cast<const Component*>(p)->gameObject(), Kind::Click, m);
+  if (!target || !at.blocksRaycasts) return;
+  if (at.control) {
+    AddRegion(quad, *at.control, Kind::Control, m);
+  } else if (at.slider) {
+    AddRegion(quad, *at.slider, Kind::Slider, m);
+  } else if (at.dropdown) {
+    AddRegion(quad, *at.dropdown, Kind::Dropdown, m);
+  } else if (at.click) {
+    AddRegion(quad, *at.click, Kind::Click, m);
   } else {
     AddRegion(quad, go, Kind::Blocker, m);
   }
@@ -395,15 +487,15 @@ void UiLayer::DrawOpenDropdown() {
     const Color back = hovered ? Color(0.8f, 0.88f, 1, 1) : (current ? Color(0.9f, 0.9f, 0.9f, 1) : Color::white());
     draw_->AddRectFilled(a, b, ToU32(back));
     draw_->AddRect(a, b, ToU32({0.6f, 0.6f, 0.6f, 1}));
-    DrawText(dropdown->options[i], false, -1, 1, {0.1f, 0.1f, 0.1f, 1}, ImVec2((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f),
-             width * 0.9f, std::min(24.0f * openDropdownScale_, rowHeight * 0.6f), 1, true);
+    DrawText(scratchLayout_, dropdown->options[i], false, -1, 1, {0.1f, 0.1f, 0.1f, 1},
+             ImVec2((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f), width * 0.9f,
+             std::min(24.0f * openDropdownScale_, rowHeight * 0.6f), 1, true);
     AddRegion({ImVec2(a.x, b.y), ImVec2(b.x, b.y), ImVec2(b.x, a.y), a}, dropdown->gameObject(), Kind::DropdownOption,
               none, static_cast<int>(i));
   }
 }
 
-void UiLayer::DrawTextMeshes(const ViewProjection& view, float windowHeight) {
-  const Camera* camera = Camera::main();
+void UiLayer::DrawTextMeshes(const Camera* camera, const ViewProjection& view, float windowHeight) {
   if (!view.valid || !camera) return;
   const Vector3 up = camera->transform().up();
   for (const TextMesh* t : Runtime::Current().scene().FindObjectsOfType<TextMesh>()) {
@@ -416,7 +508,7 @@ void UiLayer::DrawTextMeshes(const ViewProjection& view, float windowHeight) {
     if (!view.ToScreen(at + up * (t->characterSize * kLineMetres), windowHeight, x2, y2, depth)) continue;
     const float pixels = std::hypot(x2 - x, y2 - y);
     if (pixels < 2 || pixels > 400) continue;
-    DrawText(t->text, true, -1, 1, t->color, ImVec2(x, y), FLT_MAX, pixels, 1);
+    DrawText(ViewOf(t->gameObject()).widgetLayout, t->text, true, -1, 1, t->color, ImVec2(x, y), FLT_MAX, pixels, 1);
   }
 }
 
@@ -434,30 +526,51 @@ void UiLayer::DrawGuiLabels() {
   }
 }
 
-void UiLayer::DrawText(const std::string& text, bool rich, int maxVisible, float fontSize, const Color& colour,
-                       ImVec2 centre, float width, float pixelsPerUnit, float alpha, bool leftAligned) {
+void UiLayer::DrawText(TextLayout& layout, const std::string& text, bool rich, int maxVisible, float fontSize,
+                       const Color& colour, ImVec2 centre, float width, float pixelsPerUnit, float alpha,
+                       bool leftAligned, float topAlignedHeight) {
   if (text.empty() || !font_) return;
-  struct Piece {
-    std::string text;
-    float size;
-    ImU32 colour;
-    float width;
-  };
-  struct Line {
-    std::vector<Piece> pieces;
-    float width = 0, height = 0;
-  };
-  std::vector<Line> lines(1);
-  const float wrap = width > 1 ? width : FLT_MAX;
-  for (const TextRun& run : ParseRichText(text, rich, maxVisible, fontSize)) {
-    const float size = std::clamp(fontSize * run.size * pixelsPerUnit, 1.0f, 400.0f);
-    const ImU32 col = ToU32(run.colour.value_or(colour), alpha);
+  const bool same = layout.valid && layout.text == text && layout.rich == rich && layout.maxVisible == maxVisible &&
+                    layout.fontSize == fontSize && layout.colour == colour && layout.width == width &&
+                    layout.pixelsPerUnit == pixelsPerUnit && layout.alpha == alpha;
+  if (!same) {
+    layout.text = text;
+    layout.rich = rich;
+    layout.maxVisible = maxVisible;
+    layout.fontSize = fontSize;
+    layout.colour = colour;
+    layout.width = width;
+    layout.pixelsPerUnit = pixelsPerUnit;
+    layout.alpha = alpha;
+    LayOut(layout);
+  }
+  // Text that grows as it is revealed starts at the top, so its first lines stay where they are.
+  float y = topAlignedHeight > 0 ? centre.y - topAlignedHeight * 0.5f : centre.y - layout.height * 0.5f;
+  for (const TextLayout::Line& l : layout.lines) {
+    float x = leftAligned ? centre.x - width * 0.5f : centre.x - l.width * 0.5f;
+    for (const TextLayout::Piece& p : l.pieces) {
+      draw_->AddText(font_, p.size, ImVec2(x, y + l.height - p.size), p.colour, p.text.c_str(),
+                     p.text.c_str() + p.text.size());
+      x += p.width;
+    }
+    y += l.height;
+  }
+}
+
+// Words wrapped into lines no wider than the layout's width, each piece measured once.
+void UiLayer::LayOut(TextLayout& layout) {
+  layout.valid = true;
+  layout.lines.assign(1, TextLayout::Line{});
+  const float wrap = layout.width > 1 ? layout.width : FLT_MAX;
+  for (const TextRun& run : ParseRichText(layout.text, layout.rich, layout.maxVisible, layout.fontSize)) {
+    const float size = std::clamp(layout.fontSize * run.size * layout.pixelsPerUnit, 1.0f, 400.0f);
+    const ImU32 col = ToU32(run.colour.value_or(layout.colour), layout.alpha);
     const std::string visible = WithoutInvisibleMarks(run.text);
     std::size_t i = 0;
     while (i < visible.size()) {
       if (visible[i] == '\n') {
-        lines.back().height = std::max(lines.back().height, size);
-        lines.emplace_back();
+        layout.lines.back().height = std::max(layout.lines.back().height, size);
+        layout.lines.emplace_back();
         ++i;
         continue;
       }
@@ -467,26 +580,16 @@ void UiLayer::DrawText(const std::string& text, bool rich, int maxVisible, float
       while (end < visible.size() && visible[end] == ' ') ++end;
       std::string word = visible.substr(i, end - i);
       const float w = font_->CalcTextSizeA(size, FLT_MAX, 0, word.c_str(), word.c_str() + word.size()).x;
-      Line* line = &lines.back();
-      if (line->width > 0 && line->width + w > wrap) line = &lines.emplace_back();
+      TextLayout::Line* line = &layout.lines.back();
+      if (line->width > 0 && line->width + w > wrap) line = &layout.lines.emplace_back();
       line->pieces.push_back({std::move(word), size, col, w});
       line->width += w;
       line->height = std::max(line->height, size);
       i = end;
     }
   }
-  float total = 0;
-  for (const Line& l : lines) total += l.height;
-  float y = centre.y - total * 0.5f;
-  for (const Line& l : lines) {
-    float x = leftAligned ? centre.x - width * 0.5f : centre.x - l.width * 0.5f;
-    for (const Piece& p : l.pieces) {
-      draw_->AddText(font_, p.size, ImVec2(x, y + l.height - p.size), p.colour, p.text.c_str(),
-                     p.text.c_str() + p.text.size());
-      x += p.width;
-    }
-    y += l.height;
-  }
+  layout.height = 0;
+  for (const TextLayout::Line& l : layout.lines) layout.height += l.height;
 }
 
 void UiLayer::SetSlider(Slider& slider, const Region& region, ImVec2 p) {

@@ -61,7 +61,10 @@ bool WriteScreenshot(const std::filesystem::path& file, int width, int height) {
 class Window {
  public:
   Window(Runtime& runtime, const WindowOptions& options)
-      : runtime_(runtime), options_(options), input_(runtime.System<InputSystem>()) {}
+      : runtime_(runtime),
+        options_(options),
+        input_(runtime.System<InputSystem>()),
+        screenshotsTaken_(options.screenshots.size(), false) {}
   ~Window() { Close(); }
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -77,6 +80,7 @@ class Window {
   void ApplySwapInterval(const QualitySettings& quality);
   void UpdateSizes();
   void Render();
+  bool AllScreenshotsWritten() const;
   void WaitForFrameCap(double frameStart, const QualitySettings& quality);
   ImVec2 ToPixels(int x, int y) const {
     return ImVec2(static_cast<float>(x) * pixelScaleX_, static_cast<float>(y) * pixelScaleY_);
@@ -99,7 +103,8 @@ class Window {
   bool lockApplied_ = false;
   int visibleApplied_ = -1;
   bool closed_ = false;
-  bool screenshotTaken_ = false;
+  std::vector<bool> screenshotsTaken_;
+  bool screenshotFailed_ = false;
   double frameTimeTotal_ = 0;
   long long framesTimed_ = 0;
 };
@@ -162,6 +167,7 @@ bool Window::Open(std::string& error) {
 
 void Window::Close() {
   scene_.reset();
+  if (context_) ui_.ReleaseTextures();
   if (imguiGlStarted_) ImGui_ImplOpenGL3_Shutdown();
   imguiGlStarted_ = false;
   if (imguiStarted_) ImGui::DestroyContext();
@@ -285,14 +291,29 @@ void Window::Render() {
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
-  if (options_.screenshotAt && !screenshotTaken_ && runtime_.time().time + 1e-9 >= *options_.screenshotAt) {
-    screenshotTaken_ = true;
-    if (WriteScreenshot(options_.screenshotFile, width_, height_)) {
-      Log::Info("[Window] Screenshot saved to " + options_.screenshotFile.string());
+  for (std::size_t i = 0; i < options_.screenshots.size(); ++i) {
+    const Screenshot& shot = options_.screenshots[i];
+    if (screenshotsTaken_[i] || runtime_.time().time + 1e-9 < shot.at) continue;
+    screenshotsTaken_[i] = true;
+    if (WriteScreenshot(shot.file, width_, height_)) {
+      Log::Info("[Window] Screenshot saved to " + shot.file.string());
     } else {
-      Log::Error("[Window] Could not write the screenshot " + options_.screenshotFile.string());
+      Log::Error("[Window] Could not write the screenshot " + shot.file.string());
+      screenshotFailed_ = true;
     }
   }
+}
+
+bool Window::AllScreenshotsWritten() const {
+  bool all = !screenshotFailed_;
+  for (std::size_t i = 0; i < options_.screenshots.size(); ++i) {
+    if (screenshotsTaken_[i]) continue;
+    const Screenshot& shot = options_.screenshots[i];
+    Log::Error("[Window] The screenshot " + shot.file.string() + " at " + FormatInvariant("{0:F2}", shot.at) +
+               " s was not taken: the run ended at " + FormatInvariant("{0:F2}", runtime_.time().time) + " s");
+    all = false;
+  }
+  return all;
 }
 
 void Window::WaitForFrameCap(double frameStart, const QualitySettings& quality) {
@@ -340,8 +361,9 @@ int Window::Run() {
     Log::Info("[Window] " + std::to_string(framesTimed_) + " frames, mean frame time " +
               FormatInvariant("{0:F2}", frameTimeTotal_ / static_cast<double>(framesTimed_) * 1000.0) + " ms");
   }
+  const bool screenshotsWritten = AllScreenshotsWritten();
   runtime_.Quit();
-  return 0;
+  return screenshotsWritten ? 0 : 1;
 }
 
 }  // namespace

@@ -7,25 +7,31 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/runtime.h"
 
 namespace engine {
+
+// A PNG of the first frame drawn at or after `at` seconds of game time.
+struct Screenshot {
+  double at = 0;
+  std::filesystem::path file;
+};
 
 struct WindowOptions {
   std::string title = "palmgrove";
   int width = 1280;
   int height = 720;
   std::optional<double> seconds;  // game seconds to run, then quit cleanly
-  // A PNG of the first frame drawn at or after this much game time.
-  std::optional<double> screenshotAt;
-  std::filesystem::path screenshotFile;
+  std::vector<Screenshot> screenshots;
 };
 
 // Opens the window and runs the frame loop until the game quits, the window is closed or the
 // seconds have passed; then logs the mean frame time, quits the runtime cleanly and returns the
-// exit code. Returns no value (and the reason in `error`) when no window could be opened;
-// nothing has run then.
+// exit code: 0, or 1 when a screenshot could not be written or was never taken because the run
+// ended first (each logged as an error). Returns no value (and the reason in `error`) when no
+// window could be opened; nothing has run then.
 std::optional<int> RunWindow(Runtime& runtime, const WindowOptions& options, std::string& error);
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "game/content/builders.h"
 
 #include "engine/ui/canvas.h"
+#include "engine/ui/on_screen_controls.h"
 
 namespace palmgrove {
 
@@ -18,6 +19,16 @@ GameObject* UiChild(GameObject& parent, const std::string& name, Vector2 anchor,
     r.pivot = anchor;
   });
   return go;
+}
+
+void AddOnScreenButtons(GameObject& parent, std::span<const OnScreenButtonSpec> buttons) {
+  for (const OnScreenButtonSpec& b : buttons) {
+    UiChild(parent, b.objectName, b.anchor, b.position, {b.size, b.size})
+        ->AddComponent<OnScreenButton>([&](OnScreenButton& c) {
+          c.controlName = b.controlName;
+          c.label = b.label;
+        });
+  }
 }
 
 Text* Label(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size, float fontSize,
@@ -40,6 +51,14 @@ Button* CaptionedButton(GameObject& parent, const std::string& name, Vector2 anc
   Text* label = Label(*go, name + "Label", {0.5f, 0.5f}, {0, 0}, size, 24, text);
   if (caption) *caption = label;
   return button;
+}
+
+Button* UiTextButton(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
+                     const Color& face, const std::string& caption) {
+  GameObject* go = UiChild(parent, name, anchor, position, size);
+  Background(*go, face);
+  Label(*go, name + "Text", {0.5f, 0.5f}, {0, 0}, size, 26, caption);
+  return go->AddComponent<Button>();
 }
 
 MeshRenderer* AddMesh(GameObject& go, MeshShape shape, Color color, Vector3 size, Vector3 offset) {

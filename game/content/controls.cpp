@@ -7,13 +7,16 @@ namespace palmgrove {
 namespace {
 using engine::ControlBinding;
 using engine::KeyCode;
+using engine::MouseAxis;
 
 ControlBinding Axis(const char* name, std::vector<KeyCode> positive, std::vector<KeyCode> negative) {
-  return ControlBinding{name, std::move(positive), std::move(negative), {}, true};
+  return ControlBinding{name, std::move(positive), std::move(negative), {}, true, MouseAxis::None};
 }
 
+ControlBinding MouseLook(const char* name, MouseAxis axis) { return ControlBinding{name, {}, {}, {}, true, axis}; }
+
 ControlBinding Button(const char* name, std::vector<KeyCode> keys) {
-  return ControlBinding{name, std::move(keys), {}, {}, false};
+  return ControlBinding{name, std::move(keys), {}, {}, false, MouseAxis::None};
 }
 }  // namespace
 
@@ -25,7 +28,10 @@ std::vector<ControlBinding> PcKeyTable() {
       Button("Sprint", {KeyCode::LeftShift}),
       Button("Jump", {KeyCode::Space}),
       // The tools' tap.
-      ControlBinding{"Tap", {}, {}, {engine::MouseButton::Left}, false},
+      ControlBinding{"Tap", {}, {}, {engine::MouseButton::Left}, false, MouseAxis::None},
+      // Looking around the truck while driving.
+      MouseLook("X", MouseAxis::X),
+      MouseLook("Y", MouseAxis::Y),
       // Driving.
       Button("Maju", {KeyCode::W, KeyCode::UpArrow}),
       Button("Mundur", {KeyCode::S, KeyCode::DownArrow}),

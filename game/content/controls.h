@@ -1,7 +1,8 @@
 #pragma once
 // The key table of the controls layer: in PC control these keys press the named buttons and
-// axes that the on-screen controls press on a phone. The look axes "X" and "Y" and the mode
-// buttons have no keys, since PC control reads the mouse and the number keys itself.
+// axes that the on-screen controls press on a phone, and the mouse moves the look axes "X" and
+// "Y" as the look pad would (the driving camera reads them; on foot PC control reads the mouse
+// itself). The mode buttons have no keys, since PC control reads the number keys itself.
 
 #include <vector>
 

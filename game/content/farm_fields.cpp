@@ -28,12 +28,7 @@ namespace palmgrove {
 
 namespace {
 
-// The field: 3 columns by 4 rows, 6 m apart, the first plot at its corner.
-constexpr Vector3 kFieldCorner{-15, 0, 6};
-constexpr int kFieldColumns = 3;
-constexpr int kFieldRows = 4;
-constexpr float kPlotSpacing = 6;
-constexpr float kPlotSize = 2;  // m, edge of a plot's square
+using farm_field::kPlotSize;
 
 constexpr Vector3 kWellPosition{-8, 0, 1};
 
@@ -154,12 +149,13 @@ void BuildFarmFields() {
   CreateGameObject("PlantingAreaChecker")->AddComponent<PlantingAreaChecker>();
 
   GameObject* field = CreateGameObject("LahanSawit");
-  field->transform().SetPosition(kFieldCorner);
+  field->transform().SetPosition(farm_field::kCorner);
   const Template palm = FieldPalmTemplate();
-  for (int row = 0; row < kFieldRows; ++row) {
-    for (int column = 0; column < kFieldColumns; ++column) {
-      const Vector3 at{kPlotSpacing * static_cast<float>(column), 0, kPlotSpacing * static_cast<float>(row)};
-      BuildPlot(*field, 1 + row * kFieldColumns + column, at, palm);
+  for (int row = 0; row < farm_field::kRows; ++row) {
+    for (int column = 0; column < farm_field::kColumns; ++column) {
+      const Vector3 at{farm_field::kPlotSpacing * static_cast<float>(column), 0,
+                       farm_field::kPlotSpacing * static_cast<float>(row)};
+      BuildPlot(*field, 1 + row * farm_field::kColumns + column, at, palm);
     }
   }
   BuildWell();

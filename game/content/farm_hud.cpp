@@ -13,11 +13,15 @@
 namespace palmgrove {
 
 void BuildFarmHud() {
-  GameObject* canvas = CreateGameObject("HUD");
-  canvas->AddComponent<Canvas>([](Canvas& c) { c.sortingOrder = 10; });
-  canvas->AddComponent<UiRect>();
+  GameObject* hud = CreateGameObject("HUD");
+  hud->AddComponent<Canvas>([](Canvas& c) { c.sortingOrder = 10; });
+  hud->AddComponent<UiRect>();
 
-  // A dark strip at the top of the screen with the message in it.
+  // A dark strip at the top of the screen with the message in it, over every panel. It only
+  // tells: clicks pass through it to whatever lies below.
+  GameObject* canvas = CreateGameObject("ToastCanvas");
+  canvas->AddComponent<Canvas>([](Canvas& c) { c.sortingOrder = kToastSortingOrder; });
+  canvas->AddComponent<UiRect>();
   GameObject* toast = CreateGameObject("Notification");
   toast->transform().SetParent(&canvas->transform(), false);
   toast->AddComponent<UiRect>([](UiRect& r) {
@@ -25,8 +29,15 @@ void BuildFarmHud() {
     r.anchoredPosition = {0, -24};
     r.sizeDelta = {720, 56};
   });
-  auto* group = toast->AddComponent<CanvasGroup>([](CanvasGroup& g) { g.alpha = 0; });
-  toast->AddComponent<Image>([](Image& i) { i.color = Color(0.08f, 0.1f, 0.08f, 0.8f); });
+  auto* group = toast->AddComponent<CanvasGroup>([](CanvasGroup& g) {
+    g.alpha = 0;
+    g.interactable = false;
+    g.blocksRaycasts = false;
+  });
+  toast->AddComponent<Image>([](Image& i) {
+    i.color = Color(0.08f, 0.1f, 0.08f, 0.8f);
+    i.raycastTarget = false;
+  });
 
   GameObject* text = CreateGameObject("NotificationText");
   text->transform().SetParent(&toast->transform(), false);

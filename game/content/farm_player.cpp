@@ -8,12 +8,15 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/log/log.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderers.h"
+#include "engine/settings/settings.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/on_screen_controls.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 #include "game/content/builders.h"
@@ -47,10 +50,12 @@ Image* AddImage(GameObject& go, const Color& colour, bool filled = false) {
   });
 }
 
+constexpr Vector3 kRightHand{0.35f, -0.3f, 0.6f};  // in the camera's space
+
 // A tool held in the right hand, drawn as one simple shape in front of the camera.
 GameObject* HandTool(GameObject& camera, const std::string& name, MeshShape shape, const Vector3& size,
-                     const Color& colour) {
-  GameObject* go = Child(camera, name, {0.35f, -0.3f, 0.6f});
+                     const Color& colour, const Vector3& hand = kRightHand) {
+  GameObject* go = Child(camera, name, hand);
   go->AddComponent<MeshRenderer>([&](MeshRenderer& m) {
     m.shape = shape;
     m.size = size;
@@ -60,20 +65,29 @@ GameObject* HandTool(GameObject& camera, const std::string& name, MeshShape shap
   return go;
 }
 
-// The spear lies along the line from the hand to a point 2 m ahead of the eye, so a stab goes
-// where the crosshair points (the unit cylinder's length runs along its local Y). Its tip holds
-// the hit volume and a speared bunch. The stab thrusts the spear out along its length; the clip
-// opens the tip's hit window at 0.1 s and closes it at 0.3 s.
-void EquipSpear(GameObject& spear, float halfLength) {
+// The bamboo spear is held low and close, two metres long with its front half ahead of the hand,
+// along the line from the hand to a point 2.5 m ahead of the eye, so that a stab goes where the
+// crosshair points (the unit cylinder's length runs along its local Y). Its tip holds the hit
+// volume and a speared bunch. A stab draws the spear back until its tip is 0.4 m from the hand,
+// then thrusts it out to 2.2 m: the clip opens the tip's hit window with the thrust at 0.1 s and
+// closes it at 0.3 s, and the window strikes all along that travel, so a trunk from right in
+// front of the player to about 2.5 m ahead is hit.
+constexpr Vector3 kSpearHand{0.2f, -0.25f, 0.25f};
+constexpr float kSpearHalfLength = 1;   // m; the tip rests this far ahead of the hand
+constexpr float kSpearDrawBack = 0.6f;  // m; the tip comes back to 0.4 m from the hand
+constexpr float kSpearThrust = 1.2f;    // m; the tip goes out to 2.2 m from the hand
+
+void EquipSpear(GameObject& spear) {
   const Vector3 hand = spear.transform().localPosition();
-  const Vector3 along = (Vector3{0, 0, 2} - hand).normalized();
+  const Vector3 along = (Vector3{0, 0, 2.5f} - hand).normalized();
   spear.transform().SetLocalRotation(Quaternion::LookRotation(along) * Quaternion::Euler(90, 0, 0));
 
-  GameObject* tip = Child(spear, "UjungRuncing", {0, halfLength, 0});
+  GameObject* tip = Child(spear, "UjungRuncing", {0, kSpearHalfLength, 0});
   tip->layer = kIgnoreRaycastLayer;
-  tip->AddComponent<BoxCollider>([](BoxCollider& c) { c.size = {0.3f, 0.6f, 0.3f}; });
+  tip->AddComponent<BoxCollider>([](BoxCollider& c) { c.size = {0.3f, 0.3f, 0.3f}; });
   tip->AddComponent<Rigidbody>();
-  auto* hitbox = tip->AddComponent<RuncingHitbox>();
+  auto* hitbox =
+      tip->AddComponent<RuncingHitbox>([](RuncingHitbox& h) { h.thrustTravel = kSpearDrawBack + kSpearThrust; });
 
   auto* source = spear.AddComponent<AudioSource>([](AudioSource& s) {
     s.playOnAwake = false;
@@ -90,7 +104,6 @@ void EquipSpear(GameObject& spear, float halfLength) {
     t.throwSfx = Sounds::Get("pop");
   });
 
-  constexpr float kThrust = 0.4f;  // m
   const Ref<Transform> shaft(&spear.transform());
   const auto pose = [shaft, hand, along](float out) {
     return [shaft, hand, along, out] {
@@ -100,7 +113,8 @@ void EquipSpear(GameObject& spear, float halfLength) {
   animator->AddState("Idle", 1, true);
   animator->AddState("Tusuk", 0.45f, false, "Idle");
   animator->AddTriggerTransition("Tusuk", "Tusuk");
-  animator->AddClipEvent("Tusuk", 0.0f, pose(kThrust));
+  animator->AddClipEvent("Tusuk", 0.0f, pose(-kSpearDrawBack));
+  animator->AddClipEvent("Tusuk", 0.1f, pose(kSpearThrust));
   animator->AddClipEvent("Tusuk", 0.1f, tool, &RuncingTool::EnableHitbox);
   animator->AddClipEvent("Tusuk", 0.3f, tool, &RuncingTool::DisableHitbox);
   animator->AddClipEvent("Tusuk", 0.4f, pose(0));
@@ -145,6 +159,33 @@ Image* VitalBar(GameObject& hud, const std::string& name, float y, const Color& 
   fill->AddComponent<UiRect>([](UiRect& r) { r.Stretch(); });
   return AddImage(*fill, colour, true);
 }
+// The on-foot controls of Mobile control, each a control of the controls layer: the stick
+// walks ("Horizontal", "Vertical"), the look pad turns ("X", "Y"), and the buttons press their
+// own names. The mode buttons lie on the tool slots.
+GameObject* BuildMobileControls(GameObject& hud) {
+  GameObject* mobile = UiChild(hud, "MobileControls", {0.5f, 0.5f}, {0, 0}, {1280, 720});
+  GameObject* stick = UiChild(*mobile, "Joystick", {0, 0}, {60, 110}, {180, 180});
+  stick->AddComponent<OnScreenStick>([](OnScreenStick& s) { s.movementRange = 60; });
+  GameObject* pad = UiChild(*mobile, "LookPad", {1, 0.5f}, {-60, 20}, {280, 280});
+  pad->AddComponent<OnScreenTouchPad>([](OnScreenTouchPad& p) { p.label = "Lihat"; });
+  const OnScreenButtonSpec buttons[] = {
+      {"Sprint", "Sprint", "Lari", {1, 0}, {-230, 40}, 90}, {"Jump", "Jump", "Lompat", {1, 0}, {-130, 140}, 90},
+      {"Tap", "Tap", "Pakai", {1, 0}, {-40, 40}, 110},      {"Mode1", "Mode1", "1", {0.5f, 0}, {-144, 24}, 64},
+      {"Mode2", "Mode2", "2", {0.5f, 0}, {-72, 24}, 64},    {"Mode3", "Mode3", "3", {0.5f, 0}, {0, 24}, 64},
+      {"Mode4", "Mode4", "4", {0.5f, 0}, {72, 24}, 64},     {"Mode5", "Mode5", "5", {0.5f, 0}, {144, 24}, 64},
+  };
+  AddOnScreenButtons(*mobile, buttons);
+  return mobile;
+}
+
+// "controls.mode" (settings.json in the data folder, PALMGROVE_CONTROLS_MODE, or --controls):
+// "mobile" starts the farm in Mobile control, "pc" or nothing in PC control.
+FirstPersonController::ControllerMode SettingControllerMode() {
+  const std::string mode = Settings::GetOr("controls.mode", "pc");
+  if (mode == "mobile") return FirstPersonController::ControllerMode::Mobile;
+  if (mode != "pc") Log::Warning("[Settings] Setting 'controls.mode' must be pc or mobile, not '" + mode + "'; PC control");
+  return FirstPersonController::ControllerMode::PC;
+}
 }  // namespace
 
 void BuildFarmPlayer() {
@@ -171,26 +212,14 @@ void BuildFarmPlayer() {
   GameObject* prompt = UiChild(*hud, "InteractionPrompt", {0.5f, 0.5f}, {0, -60}, {400, 60});
   Text* promptLabel = prompt->AddComponent<Text>([](Text& t) { t.fontSize = 22; });
 
-  // On-screen controls, shown in Mobile control only: the move stick, the look pad and the
-  // buttons of the controls layer.
-  GameObject* mobile = UiChild(*hud, "MobileControls", {0.5f, 0.5f}, {0, 0}, {1280, 720});
-  struct OnScreen {
-    const char* name;
-    Vector2 anchor;
-    Vector2 position;
-    float size;
-  };
-  const OnScreen onScreen[] = {
-      {"Joystick", {0, 0}, {60, 110}, 180}, {"LookPad", {1, 0.5f}, {-60, 0}, 300}, {"Sprint", {1, 0}, {-230, 40}, 90},
-      {"Jump", {1, 0}, {-130, 140}, 90},    {"Tap", {1, 0}, {-40, 40}, 110},       {"Mode1", {0.5f, 0}, {-144, 24}, 64},
-      {"Mode2", {0.5f, 0}, {-72, 24}, 64},  {"Mode3", {0.5f, 0}, {0, 24}, 64},     {"Mode4", {0.5f, 0}, {72, 24}, 64},
-      {"Mode5", {0.5f, 0}, {144, 24}, 64},
-  };
-  for (const OnScreen& c : onScreen) {
-    GameObject* control = UiChild(*mobile, c.name, c.anchor, c.position, {c.size, c.size});
-    AddImage(*control, {1, 1, 1, 0.25f});
-  }
+  // The crosshair: a dot at the centre of the view, where the hand, planting and the tools aim.
+  GameObject* crosshair = UiChild(*hud, "Crosshair", {0.5f, 0.5f}, {0, 0}, {10, 10});
+  AddImage(*crosshair, {0, 0, 0, 0.45f});
+  GameObject* dot = Child(*crosshair, "CrosshairDot");
+  dot->AddComponent<UiRect>([](UiRect& r) { r.sizeDelta = {6, 6}; });
+  AddImage(*dot, {1, 1, 1, 0.9f});
 
+  GameObject* mobile = BuildMobileControls(*hud);
   // The player.
   GameObject* player = CreateGameObject("Player");
   player->SetTag("Player");
@@ -216,9 +245,10 @@ void BuildFarmPlayer() {
   GameObject* axe = HandTool(*camera, "Kapak", MeshShape::Box, {0.06f, 0.55f, 0.06f}, wood);
   axe->SetTag("kapak");
   GameObject* seed = HandTool(*camera, "Bibit", MeshShape::Cone, {0.15f, 0.2f, 0.15f}, {0.25f, 0.7f, 0.25f, 1});
-  GameObject* spear = HandTool(*camera, "Runcing", MeshShape::Cylinder, {0.03f, 0.8f, 0.03f}, {0.8f, 0.75f, 0.45f, 1});
+  GameObject* spear = HandTool(*camera, "Runcing", MeshShape::Cylinder, {0.03f, kSpearHalfLength, 0.03f},
+                               {0.8f, 0.75f, 0.45f, 1}, kSpearHand);
   spear->SetTag("runcing");
-  EquipSpear(*spear, 0.8f);
+  EquipSpear(*spear);
   GameObject* can = HandTool(*camera, "Penyiram", MeshShape::Cylinder, {0.2f, 0.12f, 0.2f}, {0.3f, 0.5f, 0.75f, 1});
   EquipWateringCan(*can);
   GameObject* hand = HandTool(*camera, "Tangan", MeshShape::Sphere, {0.12f, 0.1f, 0.16f}, {0.85f, 0.65f, 0.5f, 1});
@@ -233,6 +263,7 @@ void BuildFarmPlayer() {
     c.playerCamera = &camera->transform();
     c.footstepClip = Sounds::Get("footstep");
     c.mobileUIObjects = {mobile};
+    c.controllerMode = SettingControllerMode();
   });
   player->AddComponent<StarvingDizzyCameraEffect>();
   player->AddComponent<PlayerModeManager>([&](PlayerModeManager& m) {

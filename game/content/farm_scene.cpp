@@ -14,6 +14,8 @@ void BuildFarmScene() {
   BuildFarmScreens();
   BuildFarmFoodBag();
   BuildFarmPointerRelease();
+  BuildFarmDialog();
+  BuildFarmControls();
 }
 
 }  // namespace palmgrove

@@ -2,13 +2,29 @@
 // The built-in farm, assembled in code as the editor would have made it. Each area of the
 // farm has its own builder; the scene calls them in order.
 
+#include "engine/math/vector3.h"
+
 namespace palmgrove {
+
+// The planted field beside the start: 3 columns by 4 rows of square plots 6 m apart, the first
+// plot at the corner. The road to the factory begins beyond its far edge.
+namespace farm_field {
+inline constexpr engine::Vector3 kCorner{-15, 0, 6};
+inline constexpr int kColumns = 3;
+inline constexpr int kRows = 4;
+inline constexpr float kPlotSpacing = 6;
+inline constexpr float kPlotSize = 2;  // m, edge of a plot's square
+inline constexpr float kFarEdgeZ = kCorner.z + kPlotSpacing * (kRows - 1) + kPlotSize / 2;
+}  // namespace farm_field
+
+// Toasts are drawn over every panel and HUD of the farm; every other screen canvas sorts below.
+inline constexpr int kToastSortingOrder = 100;
 
 void BuildFarmScene();
 
 // Areas of the farm (one file each).
 void BuildFarmServices();        // sound pool, interface sounds, small-values saver
-void BuildFarmHud();             // screen canvas: toasts
+void BuildFarmHud();             // screen canvases: the HUD, and the toasts above everything
 void BuildFarmEconomy();         // money, missions, items, the shop and the money label
 void BuildFarmGround();          // the field and loose props
 void BuildFarmPlayer();          // the player, its hand tools and HUD
@@ -17,6 +33,8 @@ void BuildFarmFields();          // the planting plots, the planting services an
 void BuildFarmVehicles();        // the pickup truck, the road, the factory's sell point and their HUD
 void BuildFarmScreens();         // the inventory screen and the mission panel, with their HUD buttons
 void BuildFarmFoodBag();         // the food-and-drink bag, its keyboard shop and screen, the quick keys
-void BuildFarmPointerRelease();  // frees the pointer in PC control for the HUD and panels
+void BuildFarmPointerRelease();  // frees the pointer in PC control for the HUD and panels; Escape
+void BuildFarmControls();        // the on-screen controls shown, the crosshair, PC/Mobile toggle
+void BuildFarmDialog();          // Nenek Sumi's house, the eviction negotiation and its dialog screen
 
 }  // namespace palmgrove

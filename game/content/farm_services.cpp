@@ -1,5 +1,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/render/quality_settings.h"
 #include "game/content/farm_scene.h"
 #include "game/content/sounds.h"
 #include "game/core/audio_manager.h"
@@ -9,6 +10,12 @@
 namespace palmgrove {
 
 namespace {
+// The frame rate of a first start without stored performance settings: 120 frames a second,
+// without vertical sync, so that a display without vsync (or a virtual one) is not drawn to as
+// fast as the machine allows. The performance settings take this over once the player can
+// choose them.
+constexpr int kFirstStartFrameRate = 120;
+
 Ref<AudioSource> InterfaceSource(GameObject& parent, const char* role) {
   GameObject* go = CreateGameObject(std::string("SFX_") + role);
   go->transform().SetParent(&parent.transform(), false);
@@ -21,6 +28,10 @@ Ref<AudioSource> InterfaceSource(GameObject& parent, const char* role) {
 }  // namespace
 
 void BuildFarmServices() {
+  QualitySettings& quality = QualitySettings::Current();
+  quality.vSyncCount = 0;
+  quality.targetFrameRate = kFirstStartFrameRate;
+
   CreateGameObject("AudioManager")->AddComponent<AudioManager>();
 
   GameObject* sfxObject = CreateGameObject("SFX");

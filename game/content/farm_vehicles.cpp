@@ -1,7 +1,8 @@
 // The road of the harvest: the pickup truck beside the field with its bed of dummy bunches, its
-// driving camera and engine sound; the road to the factory; the factory with its sell point; and
-// their HUD: the fruit count, the enter/exit button and driving buttons for Mobile control, the
-// sell panel and the sale's success panel.
+// driving camera and engine sound; the farm car parked beside it (farm_car.cpp); the road to the
+// factory; the factory with its sell point; and their HUD: the fruit count, the enter/exit button
+// and driving buttons (with a look pad) for Mobile control, the sell panel and the sale's success
+// panel.
 
 #include <string>
 
@@ -16,9 +17,9 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 #include "game/content/builders.h"
+#include "game/content/farm_car.h"
 #include "game/content/farm_scene.h"
 #include "game/content/sounds.h"
-#include "game/player/first_person_controller.h"
 #include "game/vehicles/car_entry_system.h"
 #include "game/vehicles/fruit_count_ui.h"
 #include "game/vehicles/palm_fruit_sell_zone.h"
@@ -37,6 +38,7 @@ constexpr Vector3 kTruckPosition{-5, 0.02f, 0};
 constexpr Vector3 kSellPointPosition{-5, 0, 94};
 constexpr Vector3 kFactoryPosition{-5, 0, 110};
 constexpr Vector3 kFactorySize{22, 9, 14};
+constexpr Vector3 kGateSize{8, 3, 2.5f};  // before the door, on the road
 
 // The truck bed: 3 bunches across, 5 along.
 constexpr int kSlotsAcross = 3;
@@ -72,71 +74,37 @@ struct Hud {
   Text* moneyGained = nullptr;
 };
 
-// A rectangle of the HUD, placed by its pivot at `anchor`.
-GameObject* Box(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size) {
-  GameObject* go = Child(parent.transform(), name, Vector3::zero());
-  go->AddComponent<UiRect>([&](UiRect& r) {
-    r.Place(anchor, position, size);
-    r.pivot = anchor;
-  });
-  return go;
-}
-
-Text* Label(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
-            const std::string& text, float fontSize) {
-  return Box(parent, name, anchor, position, size)->AddComponent<Text>([&](Text& t) {
-    t.text = text;
-    t.fontSize = fontSize;
-  });
-}
-
-// A button with a coloured face and its caption.
-Button* TextButton(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size,
-                   const Color& face, const std::string& caption) {
-  GameObject* go = Box(parent, name, anchor, position, size);
-  go->AddComponent<Image>([&](Image& i) { i.color = face; });
-  Label(*go, name + "Text", {0.5f, 0.5f}, {0, 0}, size, caption, 26);
-  return go->AddComponent<Button>();
-}
-
 void BuildDriveControls(Hud& hud) {
+  hud.driveControls = UiChild(*hud.canvas, "DriveControls", {0.5f, 0.5f}, {0, 0}, {1280, 720});
+  // Above the road ahead, a look pad turns the driving camera ("X", "Y").
+  UiChild(*hud.driveControls, "LookPadMobil", {0.5f, 0.5f}, {0, 100}, {560, 260})
+      ->AddComponent<OnScreenTouchPad>([](OnScreenTouchPad& p) { p.label = "Lihat"; });
   // The truck's buttons of the controls layer, for a thumb each side.
-  struct Control {
-    const char* name;
-    const char* label;
-    Vector2 anchor;
-    Vector2 position;
-    float size;
+  const OnScreenButtonSpec buttons[] = {
+      {"TombolKiri", "Kiri", "<", {0, 0.5f}, {40, -60}, 110},
+      {"TombolKanan", "Kanan", ">", {0, 0.5f}, {170, -60}, 110},
+      {"TombolMaju", "Maju", "Maju", {1, 0}, {-40, 170}, 110},
+      {"TombolMundur", "Mundur", "Mundur", {1, 0}, {-40, 40}, 110},
+      {"TombolRem", "Rem", "Rem", {1, 0}, {-170, 40}, 110},
+      {"TombolCamera", "Camera", "Kamera", {1, 1}, {-24, -130}, 80},
   };
-  const Control controls[] = {
-      {"Kiri", "<", {0, 0.5f}, {40, -60}, 110},  {"Kanan", ">", {0, 0.5f}, {170, -60}, 110},
-      {"Maju", "Maju", {1, 0}, {-40, 170}, 110}, {"Mundur", "Mundur", {1, 0}, {-40, 40}, 110},
-      {"Rem", "Rem", {1, 0}, {-170, 40}, 110},   {"Camera", "Kamera", {1, 1}, {-24, -130}, 80},
-  };
-  hud.driveControls = Box(*hud.canvas, "DriveControls", {0.5f, 0.5f}, {0, 0}, {1280, 720});
-  for (const Control& c : controls) {
-    Box(*hud.driveControls, std::string("Tombol") + c.name, c.anchor, c.position, {c.size, c.size})
-        ->AddComponent<OnScreenButton>([&](OnScreenButton& b) {
-          b.controlName = c.name;
-          b.label = c.label;
-        });
-  }
+  AddOnScreenButtons(*hud.driveControls, buttons);
   hud.driveControls->SetActive(false);
 }
 
 void BuildSellPanels(Hud& hud) {
-  hud.sellPanel = Box(*hud.canvas, "SellPanel", {0.5f, 0}, {0, 130}, {380, 190});
+  hud.sellPanel = UiChild(*hud.canvas, "SellPanel", {0.5f, 0}, {0, 130}, {380, 190});
   hud.sellPanel->AddComponent<Image>([](Image& i) { i.color = kPanelBack; });
-  hud.sellInfo = Label(*hud.sellPanel, "SellInfoText", {0.5f, 1}, {0, -12}, {360, 90}, "", 28);
-  hud.sellButton = TextButton(*hud.sellPanel, "SellButton", {0.5f, 0}, {0, 16}, {200, 60}, kSellGreen, "JUAL");
+  hud.sellInfo = Label(*hud.sellPanel, "SellInfoText", {0.5f, 1}, {0, -12}, {360, 90}, 28, "");
+  hud.sellButton = UiTextButton(*hud.sellPanel, "SellButton", {0.5f, 0}, {0, 16}, {200, 60}, kSellGreen, "JUAL");
 
-  hud.successPanel = Box(*hud.canvas, "SellSuccessPanel", {0.5f, 0.5f}, {0, 60}, {360, 220});
+  hud.successPanel = UiChild(*hud.canvas, "SellSuccessPanel", {0.5f, 0.5f}, {0, 60}, {360, 220});
   hud.successPanel->AddComponent<Image>([](Image& i) { i.color = kPanelBack; });
-  Label(*hud.successPanel, "SellSuccessTitle", {0.5f, 1}, {0, -10}, {340, 44}, "Terjual!", 32);
-  hud.soldCount = Label(*hud.successPanel, "SoldCountText", {0.5f, 1}, {0, -58}, {340, 40}, "", 28);
-  hud.moneyGained = Label(*hud.successPanel, "MoneyGainedText", {0.5f, 1}, {0, -100}, {340, 40}, "", 28);
+  Label(*hud.successPanel, "SellSuccessTitle", {0.5f, 1}, {0, -10}, {340, 44}, 32, "Terjual!");
+  hud.soldCount = Label(*hud.successPanel, "SoldCountText", {0.5f, 1}, {0, -58}, {340, 40}, 28, "");
+  hud.moneyGained = Label(*hud.successPanel, "MoneyGainedText", {0.5f, 1}, {0, -100}, {340, 40}, 28, "");
   Button* close =
-      TextButton(*hud.successPanel, "SellSuccessCloseButton", {0.5f, 0}, {0, 14}, {160, 52}, kConcrete, "Tutup");
+      UiTextButton(*hud.successPanel, "SellSuccessCloseButton", {0.5f, 0}, {0, 14}, {160, 52}, kConcrete, "Tutup");
   close->onClick.AddPersistentListener([panel = Ref<GameObject>(hud.successPanel)] {
     if (GameObject* go = panel.get()) go->SetActive(false);
   });
@@ -149,12 +117,12 @@ Hud BuildHud() {
   hud.canvas->AddComponent<UiRect>([](UiRect& r) { r.Stretch(); });
 
   // The load on the truck, in the top-right corner under the money and the shop button.
-  Text* fruitLabel = Label(*hud.canvas, "FruitCountText", {1, 1}, {-24, -132}, {320, 40}, "", 28);
+  Text* fruitLabel = Label(*hud.canvas, "FruitCountText", {1, 1}, {-24, -132}, {320, 40}, 28, "");
   fruitLabel->color = Color{1.0f, 0.75f, 0.55f, 1};
   fruitLabel->gameObject().AddComponent<FruitCountUI>([&](FruitCountUI& f) { f.countText = fruitLabel; });
 
   hud.carButton =
-      &TextButton(*hud.canvas, "TombolMobil", {1, 0.5f}, {-60, 190}, {180, 64}, {1, 1, 1, 0.35f}, "Naik/Turun")
+      &UiTextButton(*hud.canvas, "TombolMobil", {1, 0.5f}, {-60, 190}, {180, 64}, {1, 1, 1, 0.35f}, "Naik/Turun")
            ->gameObject();
   hud.carButton->SetActive(false);
   BuildDriveControls(hud);
@@ -266,26 +234,21 @@ void BuildTruck(const Hud& hud) {
     e.playerSitPosition = seat;
     e.enterExitCarButtonObject = hud.carButton;
   });
-  // While driving, the truck's camera hears the world, and in Mobile control the driving
-  // buttons show.
-  entry->OnEnterCar.AddPersistentListener([ear = Ref<AudioListener>(listener),
-                                           buttons = Ref<GameObject>(hud.driveControls)] {
+  // While driving, the truck's camera hears the world. (The HUD's controls switch to the
+  // driving buttons by themselves.)
+  entry->OnEnterCar.AddPersistentListener([ear = Ref<AudioListener>(listener)] {
     if (AudioListener* l = ear.get()) l->SetEnabled(true);
-    const bool mobile = FirstPersonController::CurrentControllerMode() == FirstPersonController::ControllerMode::Mobile;
-    if (GameObject* b = buttons.get()) b->SetActive(mobile);
   });
-  entry->OnExitCar.AddPersistentListener(
-      [ear = Ref<AudioListener>(listener), buttons = Ref<GameObject>(hud.driveControls)] {
-        if (AudioListener* l = ear.get()) l->SetEnabled(false);
-        if (GameObject* b = buttons.get()) b->SetActive(false);
-      });
+  entry->OnExitCar.AddPersistentListener([ear = Ref<AudioListener>(listener)] {
+    if (AudioListener* l = ear.get()) l->SetEnabled(false);
+  });
 }
 
 // --- The road and the factory ---------------------------------------------------------------
 
-// The track to the factory begins past the field's edge, a few lengths ahead of the truck.
+// The track to the factory begins past the field's far edge, clear of every plot.
 void BuildRoad() {
-  constexpr float kStart = kTruckPosition.z + 12;
+  constexpr float kStart = farm_field::kFarEdgeZ + 2;
   const float length = kSellPointPosition.z - kStart;
   GameObject* road = CreateGameObject("JalanPabrik");
   road->transform().SetPosition({kTruckPosition.x, 0.01f, kStart + length / 2});
@@ -299,6 +262,13 @@ void BuildFactory(const Hud& hud) {
   factory->AddComponent<BoxCollider>([](BoxCollider& c) {
     c.size = kFactorySize;
     c.center = {0, kFactorySize.y / 2, 0};
+  });
+  // The yard's gate before the door, also the factory's: a car driven into the yard touches it
+  // at speed, where the wall would have stopped it first.
+  factory->AddComponent<BoxCollider>([](BoxCollider& c) {
+    c.isTrigger = true;
+    c.size = kGateSize;
+    c.center = {0, kGateSize.y / 2, -kFactorySize.z / 2 - kGateSize.z / 2};
   });
   Mesh(*factory, MeshShape::Box, kFactorySize, kFactoryWall, {0, kFactorySize.y / 2, 0});
   Transform& f = factory->transform();
@@ -334,6 +304,7 @@ void BuildFactory(const Hud& hud) {
 void BuildFarmVehicles() {
   const Hud hud = BuildHud();
   BuildTruck(hud);
+  BuildFarmCar(*hud.canvas, hud.driveControls);
   BuildRoad();
   BuildFactory(hud);
   // The player's side of riding.

@@ -54,8 +54,17 @@ std::shared_ptr<engine::AudioClip> Make(const std::string& role) {
   if (role == "fall") return Render(role, {{120, 40, 0.6, 0.7, false}});
   if (role == "plant") return Render(role, {{0, 0, 0.2, 0.3, true}, {400, 500, 0.1, 0.3, false}});
   if (role == "engine") return Render(role, {{70, 70, 1.0, 0.4, false}});
+  if (role == "tyre") return Render(role, {{0, 0, 1.0, 0.15, true}});
+  if (role == "brake") return Render(role, {{2600, 2400, 0.5, 0.25, false}});
+  if (role == "bell") return Render(role, {{660, 660, 0.25, 0.5, false}, {550, 550, 0.35, 0.5, false}});
+  if (role == "bump") return Render(role, {{90, 50, 0.12, 0.8, false}, {0, 0, 0.06, 0.4, true}});
   if (role == "water") return Render(role, {{0, 0, 1.0, 0.2, true}});
   if (role == "typing") return Render(role, {{1500, 1500, 0.03, 0.2, false}});
+  if (role == "dialog_typing") {
+    // Soft keys, looped while a sentence types: ticks of noise with pauses between them.
+    return Render(role, {{0, 0, 0.02, 0.25, true}, {0, 0, 0.05, 0, true}, {0, 0, 0.02, 0.2, true},
+                         {0, 0, 0.07, 0, true}, {0, 0, 0.02, 0.25, true}, {0, 0, 0.04, 0, true}});
+  }
   return Render(role, {{1000, 1000, 0.03, 0.3, false}});
 }
 }  // namespace

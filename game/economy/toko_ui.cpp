@@ -2,6 +2,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "game/economy/inventory_manager.h"
+#include "game/economy/money_manager.h"
 #include "game/economy/toko_manager.h"
 #include "game/economy/toko_slot_ui.h"
 
@@ -35,7 +37,23 @@ void TokoUI::Start() {
   Bind(tutupButton, [self] {
     if (self) self->TutupToko();
   });
+  auto refresh = [self] {
+    if (self) self->RefreshUI();
+  };
+  if (InventoryManager* inventory = InventoryManager::Instance()) {
+    inventoryWatched_ = inventory;
+    inventorySub_ = inventory->OnInventoryBerubah.Add(refresh);
+  }
+  if (MoneyManager* money = MoneyManager::Instance()) {
+    moneyWatched_ = money;
+    moneySub_ = money->OnMoneyChanged.Add([refresh](int /*balance*/) { refresh(); });
+  }
   Show(tokoPanel, false);
+}
+
+void TokoUI::OnDestroy() {
+  if (InventoryManager* inventory = inventoryWatched_.get()) inventory->OnInventoryBerubah.Remove(inventorySub_);
+  if (MoneyManager* money = moneyWatched_.get()) money->OnMoneyChanged.Remove(moneySub_);
 }
 
 TokoManager* TokoUI::CariManager() {

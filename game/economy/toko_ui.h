@@ -1,6 +1,8 @@
 #pragma once
 // The shop screen: two tabs (palm seedlings, food and drink), one slot per item of the chosen
-// tab. The scene binds the opening, closing and quick-add operations to its buttons.
+// tab. The scene binds the opening, closing and quick-add operations to its buttons. The slots
+// follow the item store and the balance, so a purchase from any panel (the seedling counter
+// too) shows at once in every slot of the item.
 
 #include <vector>
 
@@ -14,6 +16,8 @@
 
 namespace palmgrove {
 
+class InventoryManager;
+class MoneyManager;
 class TokoManager;
 
 class TokoUI : public Behaviour {
@@ -35,6 +39,7 @@ class TokoUI : public Behaviour {
   std::vector<Ref<GameObject>> spawnedSlots;
 
   void Start() override;
+  void OnDestroy() override;
 
   void BukaToko() { BukaTokoTab(KategoriToko::MakananMinuman); }
   void BukaToko_Makanan() { BukaTokoTab(KategoriToko::MakananMinuman); }
@@ -57,6 +62,10 @@ class TokoUI : public Behaviour {
   TokoManager* CariManager();
   void HapusSlot();
   void BuatSlot(KategoriToko tab);
+
+  Ref<InventoryManager> inventoryWatched_;
+  Ref<MoneyManager> moneyWatched_;
+  Subscription inventorySub_ = 0, moneySub_ = 0;
 };
 
 }  // namespace palmgrove

@@ -43,7 +43,12 @@ void Sumur::OnDisable() {
 
 bool Sumur::TakesTapThisFrame() const {
   return enableTapRefill && !isRefilling && isActiveAndEnabled() && Input::Controls().GetButtonDown(tapButtonName) &&
-         PlayerIsNear();
+         InWateringMode() && PlayerIsNear();
+}
+
+bool Sumur::InWateringMode() const {
+  const PlayerModeManager* modes = playerModeManager.get();
+  return modes && modes->IsSiramMode();
 }
 
 bool Sumur::PlayerIsNear() const {
@@ -53,8 +58,7 @@ bool Sumur::PlayerIsNear() const {
 
 void Sumur::StartRefill() {
   if (isRefilling) return;
-  const PlayerModeManager* modes = playerModeManager.get();
-  if (!modes || !modes->IsSiramMode()) {
+  if (!InWateringMode()) {
     Toast(requireWateringModeMessage);
     return;
   }

@@ -1,7 +1,9 @@
 #pragma once
 // The well that refills the watering can. In watering mode the "Tap" button within reach of
 // the well starts a refill: the player is held still with the view turned to the well while a
-// slider shows the progress, and the can is full at the end.
+// slider shows the progress, and the can is full at the end. In any other mode the well leaves
+// the tap to the tool in hand; only a direct StartRefill outside watering mode says that the
+// can is needed.
 
 #include <string>
 
@@ -39,11 +41,13 @@ class Sumur : public Behaviour {
 
   void StartRefill();
   bool IsRefilling() const { return isRefilling; }
-  // This frame's tap is the well's: the button went down within reach while no refill runs.
+  // This frame's tap is the well's: the button went down within reach, in watering mode, while
+  // no refill runs.
   bool TakesTapThisFrame() const;
 
  private:
   bool PlayerIsNear() const;
+  bool InWateringMode() const;
   Routine RefillRoutine();
   void TurnViewTowardWell() const;
   void ResetSlider() const;

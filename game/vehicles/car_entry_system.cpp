@@ -10,6 +10,7 @@
 #include "game/player/player_stats.h"
 #include "game/vehicles/pickup_truck_controller.h"
 #include "game/vehicles/player_car_interaction.h"
+#include "game/vehicles/torvane_car_controller.h"
 
 namespace palmgrove {
 
@@ -32,7 +33,7 @@ Transform* MakeMarker(Transform& vehicle, const char* name, const Vector3& local
 
 void CarEntrySystem::Start() {
   carController = GetComponent<PickupTruckController>();
-  // The wheel-physics car controller is taken here too once that vehicle exists.
+  torvaneCarController = GetComponent<Torvane::TorvaneCarController>();
   if (!playerExitPosition) playerExitPosition = MakeMarker(transform(), "ExitPosition", kDefaultExitPosition);
   if (!playerSitPosition) playerSitPosition = MakeMarker(transform(), "SitPosition", kDefaultSitPosition);
   RefreshButton();
@@ -101,8 +102,9 @@ void CarEntrySystem::EnterCar(GameObject* player) {
     truck->EnableCarCamera();
     SetCarControlActive(true);
     truck->PlayEngineSound();
+  } else if (torvaneCarController) {
+    SetCarControlActive(true);
   }
-  // Otherwise the wheel-physics car controller is enabled here once that vehicle exists.
 
   playerInteraction = player->GetComponent<PlayerCarInteraction>();
   if (PlayerCarInteraction* rider = playerInteraction.get()) {
@@ -131,8 +133,11 @@ void CarEntrySystem::ExitCar() {
     truck->StopEngineSound();
     SetCarControlActive(false);
     truck->DisableCarCamera();
+  } else if (Torvane::TorvaneCarController* car = torvaneCarController.get()) {
+    // Its brakes, left on, hold the parked car while the controller is off.
+    car->StopVehicle();
+    SetCarControlActive(false);
   }
-  // Otherwise the wheel-physics car is stopped and its controller disabled here once it exists.
 
   if (GameObject* player = currentPlayer.get()) {
     if (PlayerCarInteraction* rider = playerInteraction.get()) {
@@ -183,7 +188,9 @@ void CarEntrySystem::EnterExitCarButtonClicked() {
 
 void CarEntrySystem::SetCarControlActive(bool active) {
   for (PickupTruckController* truck : gameObject().GetComponents<PickupTruckController>()) truck->SetEnabled(active);
-  // The wheel-physics car controllers are switched here too once that vehicle exists.
+  for (Torvane::TorvaneCarController* car : gameObject().GetComponents<Torvane::TorvaneCarController>()) {
+    car->SetEnabled(active);
+  }
 }
 
 // --- The on-screen button -------------------------------------------------------------------

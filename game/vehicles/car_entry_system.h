@@ -21,6 +21,9 @@ namespace palmgrove {
 
 class PickupTruckController;
 class PlayerCarInteraction;
+namespace Torvane {
+class TorvaneCarController;
+}
 
 class CarEntrySystem : public Behaviour {
  public:
@@ -61,6 +64,7 @@ class CarEntrySystem : public Behaviour {
   void PutPlayerDown(GameObject& player);
 
   Ref<PickupTruckController> carController;
+  Ref<Torvane::TorvaneCarController> torvaneCarController;
   Ref<GameObject> currentPlayer;
   bool isPlayerInside = false;
   Ref<PlayerCarInteraction> playerInteraction;

@@ -1,12 +1,14 @@
 #include "game/vehicles/car_factory_collision_popup.h"
 
+#include "engine/physics/rigidbody.h"
 #include "game/vehicles/car_entry_system.h"
+#include "game/vehicles/torvane_car_controller.h"
 
 namespace palmgrove {
 
 void CarFactoryCollisionPopup::Awake() {
+  if (!torvaneCarController) torvaneCarController = GetComponent<Torvane::TorvaneCarController>();
   if (!carEntrySystem) carEntrySystem = GetComponent<CarEntrySystem>();
-  // The wheel-physics car controller is taken from the same object here once it exists.
   if (GameObject* popup = popupUI.get(); popup && popup->activeSelf()) popup->SetActive(false);
 }
 
@@ -18,7 +20,15 @@ void CarFactoryCollisionPopup::OnTriggerExit(Collider& other) { OnLeave(&other.g
 // Driven means: the wheel-physics controller is there and enabled, the player sits inside (when
 // required and an entry system exists) and the car moves at least minimumImpactSpeed. Only that
 // controller counts, so a vehicle without it is never driven here.
-bool CarFactoryCollisionPopup::IsBeingDriven() const { return false; }
+bool CarFactoryCollisionPopup::IsBeingDriven() const {
+  const Torvane::TorvaneCarController* car = torvaneCarController.get();
+  if (!car || !car->isActiveAndEnabled()) return false;
+  if (const CarEntrySystem* entry = carEntrySystem.get(); requirePlayerInside && entry && !entry->IsPlayerInside()) {
+    return false;
+  }
+  const Rigidbody* body = car->vehicleRB.get();
+  return !body || body->velocity().magnitude() >= minimumImpactSpeed;
+}
 
 void CarFactoryCollisionPopup::OnHit(const GameObject* other) {
   if (hasTriggered && triggerOnlyOnceUntilReset) return;

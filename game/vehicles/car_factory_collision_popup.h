@@ -1,8 +1,8 @@
 #pragma once
 // A popup for the wheel-physics car: when that car, driven by the player, touches the factory
 // (an object tagged "scene_pabrik") fast enough, the popup object shows and the scene's wired
-// events run. A vehicle without the wheel-physics controller never shows it, so until that car
-// exists the popup answers only to the scene's own calls (ShowPopup, HidePopup, ResetTriggerState).
+// events run. A vehicle without the wheel-physics controller never shows it; the scene's buttons
+// call ShowPopup, HidePopup and ResetTriggerState.
 
 #include <string>
 
@@ -16,6 +16,9 @@
 namespace palmgrove {
 
 class CarEntrySystem;
+namespace Torvane {
+class TorvaneCarController;
+}
 
 class CarFactoryCollisionPopup : public Behaviour {
  public:
@@ -27,7 +30,8 @@ class CarFactoryCollisionPopup : public Behaviour {
   bool setPopupActiveOnHit = true;
   WiredEvent<> onFactoryCollision;
   WiredEvent<> onPopupShown;
-  Ref<CarEntrySystem> carEntrySystem;  // taken from the same object when empty
+  Ref<Torvane::TorvaneCarController> torvaneCarController;  // taken from the same object when empty
+  Ref<CarEntrySystem> carEntrySystem;                       // taken from the same object when empty
 
   void Awake() override;
   void OnCollisionEnter(const Collision& collision) override;

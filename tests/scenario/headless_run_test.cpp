@@ -50,6 +50,15 @@ TEST(HeadlessRunTest, BadArgumentsAndScriptsAreRefusedWithAReason) {
   }
 }
 
+TEST(HeadlessRunTest, AScreenshotAfterTheEndOfTheRunIsRefused) {
+  TempDir dir;
+  const auto shot = (dir.path() / "late.png").string();
+  const auto run = RunPalmgrove({"--seconds", "3", "--screenshot-at", "1", "early.png", "--screenshot-at", "4", shot});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.output.find("--screenshot-at 4 " + shot + " comes after the run ends (--seconds 3)"), std::string::npos)
+      << run.output;
+}
+
 TEST(HeadlessRunTest, AScriptCanQuitTheGame) {
   TempDir dir;
   const auto script = dir.path() / "quit.txt";

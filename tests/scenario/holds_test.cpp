@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -135,6 +136,66 @@ TEST_F(HoldsTest, LeftAltAndTheShopFreeThePointerEachForAsLongAsItIsHeld) {
   EXPECT_FALSE(input.cursorLocked()) << "the shop still frees it";
   me_->ClickOn("TutupTokoButton");
   EXPECT_TRUE(input.cursorLocked());
+}
+
+}  // namespace
+
+namespace {
+
+// Escape with no panel open frees the pointer and holds the player as LeftAlt does, until the
+// next Escape; with a panel open it closes the panel instead, and a focused field takes it first.
+TEST_F(HoldsTest, EscapeFreesThePointerUntilPressedAgainAndClosesAnOpenPanelFirst) {
+  engine::InputSystem& input = runtime_->System<engine::InputSystem>();
+  me_->TapKey(KeyCode::Escape);
+  EXPECT_FALSE(input.cursorLocked());
+  EXPECT_LT(WalkedWhileHolding(0.5), 0.01f);
+  me_->TapKey(KeyCode::LeftAlt);
+  EXPECT_FALSE(input.cursorLocked()) << "LeftAlt lets go of its own hold only";
+  me_->TapKey(KeyCode::Escape);
+  EXPECT_TRUE(input.cursorLocked());
+  EXPECT_GT(WalkedWhileHolding(0.5), 0.5f);
+
+  me_->ClickOn("TokoButton");
+  me_->ClickOn("TabBibitButton");
+  me_->ClickOn("JumlahBibitInput");
+  me_->TapKey(KeyCode::Escape);
+  EXPECT_TRUE(FarmPlayer::Shows("TokoPanel")) << "the first Escape ends the typing";
+  me_->TapKey(KeyCode::Escape);
+  EXPECT_FALSE(FarmPlayer::Shows("TokoPanel"));
+  EXPECT_TRUE(input.cursorLocked()) << "closing the shop takes no hold of Escape's own";
+  EXPECT_GT(WalkedWhileHolding(0.5), 0.5f);
+}
+
+// The warung and the bag close themselves on Escape, the Tas screen and the mission panel by
+// their buttons: either way that Escape only closes, and the pointer is the game's again.
+TEST_F(HoldsTest, EscapeClosesEveryScreenWithoutFreeingThePointerAfterwards) {
+  engine::InputSystem& input = runtime_->System<engine::InputSystem>();
+  struct Screen {
+    const char* open;  // a key or a button
+    const char* panel;
+  };
+  const Screen screens[] = {{"T", "ShopPanel"}, {"I", "BagPanel"}, {"TasButton", "InventoryPanel"},
+                            {"MisiButton", "MissionPanel"}};
+  for (const Screen& s : screens) {
+    if (std::string(s.open).size() == 1) {
+      me_->TapKey(*engine::KeyFromName(s.open));
+    } else {
+      me_->ClickOn(s.open);
+    }
+    ASSERT_TRUE(FarmPlayer::Shows(s.panel)) << s.panel;
+    me_->TapKey(KeyCode::Escape);
+    EXPECT_FALSE(FarmPlayer::Shows(s.panel)) << s.panel;
+    EXPECT_TRUE(input.cursorLocked()) << s.panel;
+  }
+}
+
+TEST_F(HoldsTest, EscapeTwiceDuringARefillLeavesThePlayerAtTheWell) {
+  StartRefill();
+  me_->TapKey(KeyCode::Escape);
+  me_->TapKey(KeyCode::Escape);
+  EXPECT_LT(WalkedWhileHolding(1), 0.01f);
+  ASSERT_TRUE(me_->WaitUntil([] { return !Well().IsRefilling(); }, 6));
+  EXPECT_GT(WalkedWhileHolding(0.5), 0.5f);
 }
 
 }  // namespace

@@ -112,6 +112,23 @@ TEST_F(FarmShopTest, FoodBoughtFromItsSlotCostsItsPriceAndShowsAToast) {
   EXPECT_EQ(LabelText("TotalHargaBibitText"), "Total: Rp 5.000");
 }
 
+// Every way of buying shows at once in the slot of the item: the seedling counter's "Beli Bibit"
+// as much as the slot's own "Beli".
+TEST_F(FarmShopTest, EveryPurchaseShowsAtOnceInTheItemsSlot) {
+  Click("TokoButton");
+  Click("TabBibitButton");
+  auto owned = [] {
+    engine::GameObject* slot = engine::GameObject::Find("TokoSlot(Clone)");
+    return slot ? slot->transform().Find("Dimiliki")->gameObject().GetComponent<engine::Text>()->text : "<no slot>";
+  };
+  ASSERT_EQ(owned(), "Dimiliki: 0");
+  Click("TambahBibitButton");
+  Click("BeliBibitButton");
+  EXPECT_EQ(owned(), "Dimiliki: 2");
+  Click("Beli_bibit_sawit");
+  EXPECT_EQ(owned(), "Dimiliki: 3");
+}
+
 TEST_F(FarmShopTest, TheCatalogueCanBeBoughtIntoFromTheStartingMoney) {
   // One seedling costs a fifth of a fruit bunch (25.000 at the factory): the starting money buys
   // a first row of palms, and every item on sale is affordable from it.

@@ -7,6 +7,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "scenario/run_binary.h"
 #include "support/test_runtime.h"
@@ -21,13 +22,18 @@ struct Position {
 };
 
 // Plays `script` on the farm for `seconds` of game time and reads the controller's quit line,
-// "Posisi pemain saat keluar: x; y; z" with decimal commas.
-std::optional<Position> PositionAtQuit(const std::string& script, const char* seconds) {
+// "Posisi pemain saat keluar: x; y; z" with decimal commas. `settings` is the data folder's
+// settings.json when given; `more` are further command-line options.
+std::optional<Position> PositionAtQuit(const std::string& script, const char* seconds,
+                                       const std::vector<std::string>& more = {}, const std::string& settings = {}) {
   TempDir dir;
   const auto file = dir.path() / "input.txt";
   std::ofstream(file) << script;
-  const auto run =
-      RunPalmgrove({"--headless", "--seconds", seconds, "--data-dir", dir.path().string(), "--input", file.string()});
+  if (!settings.empty()) std::ofstream(dir.path() / "settings.json") << settings;
+  std::vector<std::string> args{"--headless", "--seconds", seconds, "--data-dir", dir.path().string(),
+                                "--input",    file.string()};
+  args.insert(args.end(), more.begin(), more.end());
+  const auto run = RunPalmgrove(args);
   EXPECT_EQ(run.exitCode, 0) << run.output;
   const std::regex line(
       R"(\[FirstPersonController\] Posisi pemain saat keluar: (-?[0-9]+),([0-9]+); (-?[0-9]+),([0-9]+); (-?[0-9]+),([0-9]+))");
@@ -57,6 +63,29 @@ TEST(WalkTest, SprintingForTwoSecondsCoversEightMetresASecond) {
   ASSERT_TRUE(p);
   EXPECT_NEAR(p->z, 16.0f, 0.17f);
   EXPECT_NEAR(p->x, 0.0f, 0.01f);
+}
+
+// In Mobile control the on-screen stick walks and the keyboard does not.
+TEST(WalkTest, InMobileControlTheStickWalksAndTheKeysDoNot) {
+  const auto p = PositionAtQuit("0.5 key_down W\n1.5 key_up W\n2.0 axis Vertical 1\n3.0 axis Vertical 0\n", "4",
+                                {"--controls", "mobile"});
+  ASSERT_TRUE(p);
+  EXPECT_NEAR(p->z, 5.0f, 0.17f) << "one second on the stick, none on W";
+  EXPECT_NEAR(p->x, 0.0f, 0.01f);
+}
+
+// The data folder's setting starts the farm in Mobile control; F2 switches to PC control.
+TEST(WalkTest, TheSettingChoosesMobileControlAndF2SwitchesBack) {
+  const auto p = PositionAtQuit("0.5 key_down W\n1.5 key_up W\n2.0 key_tap F2\n2.5 key_down W\n3.5 key_up W\n", "4",
+                                {}, R"({"controls.mode": "mobile"})");
+  ASSERT_TRUE(p);
+  EXPECT_NEAR(p->z, 5.0f, 0.17f) << "W walks only after the switch";
+}
+
+TEST(WalkTest, TheControlsOptionTakesPcOrMobileOnly) {
+  const auto run = RunPalmgrove({"--headless", "--seconds", "1", "--controls", "touch"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.output.find("--controls needs pc or mobile, not 'touch'"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -44,10 +44,10 @@ constexpr int kSeedlingPrice = 5000;
 constexpr int kSeedlingsBought = 2;
 constexpr int kPricePerBunch = 25000;
 
-// What the player has learnt about the spear: a stab pushes it 0.4 m out along its shaft, and a
+// What the player has learnt about the spear: a stab pushes it 1.2 m out along its shaft, and a
 // throw sends the bunch off at 5 m/s along the view tilted up by 0.4 (the farm's spear at
 // level 1, a 1 kg bunch).
-constexpr float kStabThrust = 0.4f;
+constexpr float kStabThrust = 1.2f;
 constexpr float kThrowSpeed = 5;
 constexpr float kThrowLift = 0.4f;
 constexpr float kGravity = 9.81f;

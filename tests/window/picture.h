@@ -37,6 +37,19 @@ struct Picture {
     }
     return n;
   }
+  // The mean of the red, green and blue channels over the box.
+  double Brightness(int x0, int y0, int x1, int y1) const {
+    double sum = 0;
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(height, y1); ++y) {
+      for (int x = std::max(0, x0); x < std::min(width, x1); ++x) {
+        const auto c = At(x, y);
+        sum += (c[0] + c[1] + c[2]) / 3.0;
+        ++n;
+      }
+    }
+    return n > 0 ? sum / n : 0;
+  }
 };
 
 inline bool Greenish(const std::array<int, 3>& c) { return c[1] > c[0] + 30 && c[1] > c[2] + 30; }

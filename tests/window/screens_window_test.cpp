@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 
 #include "scenario/run_binary.h"
@@ -20,9 +19,7 @@ namespace {
 
 using testing_support::Dark;
 using testing_support::Picture;
-using testing_support::TempDir;
 using testing_support::Whiteish;
-using testing_support::Xvfb;
 using testing_support::Yellowish;
 
 constexpr int kWidth = 1280;
@@ -33,13 +30,10 @@ bool CardBrown(const std::array<int, 3>& c) {
   return c[0] > 60 && c[0] < 100 && c[1] > 40 && c[1] < 75 && c[2] > 20 && c[2] < 55;
 }
 
-class ScreensWindowTest : public ::testing::Test {
+class ScreensWindowTest : public testing_support::OnTheTestDisplay {
  protected:
   void SetUp() override {
-    server_ = std::make_unique<Xvfb>(kWidth, kHeight);
-    if (!server_->running()) GTEST_SKIP() << server_->failure();
-    ::setenv("DISPLAY", server_->display().c_str(), 1);
-    ::unsetenv("WAYLAND_DISPLAY");
+    OnTheTestDisplay::SetUp();
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
 
@@ -61,9 +55,6 @@ class ScreensWindowTest : public ::testing::Test {
     EXPECT_TRUE(p.Load(shot)) << run.output;
     return p;
   }
-
-  std::unique_ptr<Xvfb> server_;
-  TempDir dir_;
 };
 
 TEST_F(ScreensWindowTest, TheInventoryScreenShowsItsSlotsAndTheChosenItemsDetail) {

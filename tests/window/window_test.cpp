@@ -44,7 +44,6 @@ using testing_support::Picture;
 using testing_support::Reddish;
 using testing_support::TempDir;
 using testing_support::Whiteish;
-using testing_support::Xvfb;
 using testing_support::Yellowish;
 
 constexpr int kWidth = 1280;
@@ -215,17 +214,7 @@ void BuildScene(Observed& observed) {
   });
 }
 
-class WindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    server_ = std::make_unique<Xvfb>(kWidth, kHeight);
-    if (!server_->running()) GTEST_SKIP() << server_->failure();
-    ::setenv("DISPLAY", server_->display().c_str(), 1);
-    ::unsetenv("WAYLAND_DISPLAY");
-  }
-  std::unique_ptr<Xvfb> server_;
-  TempDir dir_;
-};
+using WindowTest = testing_support::OnTheTestDisplay;
 
 TEST_F(WindowTest, DrawsTheSceneAndTheUiAndRoutesPointerAndSound) {
   const auto shot = dir_.path() / "scene.png";
@@ -240,8 +229,7 @@ TEST_F(WindowTest, DrawsTheSceneAndTheUiAndRoutesPointerAndSound) {
     runtime.System<AudioSystem>().listenerVolume = 0.8f;
     WindowOptions options;
     options.seconds = 2.5;
-    options.screenshotAt = 2.2;
-    options.screenshotFile = shot;
+    options.screenshots = {{2.2, shot}};
     std::string error;
     const auto code = RunWindow(runtime, options, error);
     ASSERT_TRUE(code.has_value()) << error;
@@ -359,3 +347,29 @@ TEST(WindowFallbackTest, WithoutADisplayTheGameSaysSoAndRunsHeadless) {
 }
 
 }  // namespace
+
+TEST_F(WindowTest, ANegotiationWithNenekSumiShowsItsPanelMidSentence) {
+  const auto shot = dir_.path() / "dialog.png";
+  const auto script = dir_.path() / "input.txt";
+  const auto data = dir_.path() / "data";
+  // Bare hand, walk up to Nenek Sumi, aim at her and tap; the officer starts speaking.
+  std::ofstream(script) << "0.5 key_tap Alpha5\n0.6 mouse_move 94 0\n0.8 key_down W\n3.0 key_up W\n"
+                           "3.2 mouse_move 25 -30\n3.6 mouse_tap left\n";
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const auto run = testing_support::RunPalmgrove({"--seconds", "5.2", "--data-dir", data.string(), "--input",
+                                                  script.string(), "--screenshot-at", "4.6", shot.string()});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("Variable condition 'pernahBertemu' evaluated to FALSE"), std::string::npos) << run.output;
+
+  Picture p;
+  ASSERT_TRUE(p.Load(shot));
+  // The panel: a dark strip along the bottom, the officer's portrait (its pale blue back and dark
+  // cap) at its left.
+  EXPECT_GT(p.Count(300, 600, 800, 660, Dark), 0.8 * 500 * 60);
+  auto portraitBlue = [](const std::array<int, 3>& c) { return c[2] > 170 && c[2] > c[0] + 40 && c[1] > 130; };
+  EXPECT_GT(p.Count(100, 510, 270, 560, portraitBlue), 1500);
+  EXPECT_GT(p.Count(140, 530, 230, 580, Dark), 300) << "the cap";
+  // "Pak Darto : ..." types on its first line; the lines the whole sentence fills are still empty.
+  EXPECT_GT(p.Count(290, 505, 720, 540, Whiteish), 300);
+  EXPECT_EQ(p.Count(290, 560, 1180, 640, Whiteish), 0) << "mid-sentence";
+}

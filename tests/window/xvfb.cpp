@@ -59,6 +59,18 @@ Xvfb::Xvfb(int width, int height) {
   display_ = ":" + number;
 }
 
+Xvfb& SharedXvfb() {
+  static Xvfb server(1280, 720);
+  return server;
+}
+
+void OnTheTestDisplay::SetUp() {
+  const Xvfb& server = SharedXvfb();
+  if (!server.running()) GTEST_SKIP() << server.failure();
+  ::setenv("DISPLAY", server.display().c_str(), 1);
+  ::unsetenv("WAYLAND_DISPLAY");
+}
+
 Xvfb::~Xvfb() {
   if (pid_ <= 0) return;
   ::kill(pid_, SIGTERM);

@@ -58,6 +58,26 @@ TEST_F(InputTest, KeyTableFeedsTheControlsLayerOnlyWhileEnabled) {
   EXPECT_FALSE(Input::Controls().GetButton("Tap"));
 }
 
+// The mouse moves a bound axis as a look pad would, within -1..1, and only while the pointer is
+// locked for looking: moving it to a button does not turn anything.
+TEST_F(InputTest, MouseMotionMovesABoundAxisWhileThePointerIsLocked) {
+  Input::Controls().SetBindings({ControlBinding{"X", {}, {}, {}, true, MouseAxis::X}});
+  input().SetCursorLockWanted(true);
+  input().QueueMouseMotion(4, 0);
+  Step();
+  EXPECT_FLOAT_EQ(Input::Controls().GetAxis("X"), 0.4f);
+  input().QueueMouseMotion(-40, 0);
+  Step();
+  EXPECT_FLOAT_EQ(Input::Controls().GetAxis("X"), -1.0f);
+  Step();
+  EXPECT_FLOAT_EQ(Input::Controls().GetAxis("X"), 0.0f) << "this frame's motion only";
+  const int owner = 0;
+  input().SetPointerFree(&owner, true);
+  input().QueueMouseMotion(4, 0);
+  Step();
+  EXPECT_FLOAT_EQ(Input::Controls().GetAxis("X"), 0.0f);
+}
+
 TEST_F(InputTest, ScriptsPlayEventsAtTheirTimes) {
   std::vector<TimedInputEvent> events;
   std::string error;

@@ -95,6 +95,43 @@ TEST_F(WidgetsTest, InputFieldsAcceptTypingWithinTheirLimit) {
   EXPECT_FALSE(field->isFocused());
 }
 
+// Focusing selects the text, so the first key replaces it; a focused field has the keyboard
+// to itself, and a field hidden while focused gives it back.
+TEST_F(WidgetsTest, AFocusedFieldSelectsItsTextAndKeepsTheKeysToItself) {
+  auto* field = Child("Jumlah")->AddComponent<InputField>();
+  field->SetText("15");
+  InputSystem& input = rt().System<InputSystem>();
+  auto key = [&](KeyCode k, bool down) {
+    input.QueueKey(k, down);
+    Step();
+  };
+  Click("Jumlah");
+  EXPECT_TRUE(field->allSelected());
+  key(KeyCode::Backspace, true);
+  key(KeyCode::Backspace, false);
+  EXPECT_EQ(field->text(), "") << "the selection goes at once";
+
+  field->SetText("15");
+  field->EndEdit();
+  Click("Jumlah");
+  input.QueueKey(KeyCode::W, true);
+  InputEvent typed;
+  typed.type = InputEvent::Type::Text;
+  typed.name = "w";
+  input.Queue(typed);
+  Step();
+  EXPECT_EQ(field->text(), "w");
+  EXPECT_FALSE(input.GetKey(KeyCode::W));
+  EXPECT_FALSE(input.anyKeyDown());
+  key(KeyCode::W, false);
+  EXPECT_FALSE(input.GetKeyUp(KeyCode::W)) << "a key the game never saw go down does not come up";
+
+  field->gameObject().SetActive(false);
+  EXPECT_FALSE(field->isFocused());
+  key(KeyCode::W, true);
+  EXPECT_TRUE(input.GetKeyDown(KeyCode::W)) << "the keyboard is the game's again";
+}
+
 TEST_F(WidgetsTest, RectsFollowAnchorsPivotsAndTheCanvas) {
   canvas->AddComponent<Canvas>();
   canvas->AddComponent<UiRect>();

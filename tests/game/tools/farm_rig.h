@@ -108,6 +108,14 @@ class FarmTest : public testing_support::RuntimeTest {
     Input().QueueMouseButton(MouseButton::Left, false);
     Step(frame);
   }
+  // An interface object by its name, as a pointer would click it.
+  void ClickOn(const std::string& objectName) {
+    InputEvent click;
+    click.type = InputEvent::Type::Click;
+    click.name = objectName;
+    Input().Queue(click);
+    Step();
+  }
   // An on-screen button of the controls layer, pressed and released.
   void TapButton(const std::string& name) {
     InputEvent down;

@@ -12,7 +12,7 @@
 
 namespace farm_testing {
 
-constexpr float kThrust = 0.4f;  // how far a stab pushes the spear out (the farm's stab clip)
+constexpr float kThrust = 1.2f;  // how far a stab pushes the spear out (the farm's stab clip)
 
 class SpearTest : public FarmTest {
  protected:

@@ -97,17 +97,29 @@ TEST_F(SumurTest, ThePlayerMayStandThreeMetresFromTheWellAndNoFarther) {
   EXPECT_TRUE(well->IsRefilling());
 }
 
-TEST_F(SumurTest, OutsideWateringModeTheWellOnlySaysTheCanIsNeeded) {
-  ChooseMode(5);
+// Beside the well the tap belongs to the tool in hand: planting says what planting says, the
+// bare hand does nothing, and neither refills. Only a direct call asks for the can.
+TEST_F(SumurTest, OutsideWateringModeATapAtTheWellIsTheToolsOwn) {
   StandAtTheWell();
   can->currentWaterPercent = 30;
+  ChooseMode(2);
+  LookDown(35);  // the ground between the well and Plot_2, within 2 m of the plot
+  ASSERT_EQ(Seedlings(), 0);
   Click();
+  EXPECT_EQ(ToastText(), "Bibit sawit tidak tersedia.");
+  ChooseMode(5);
+  RunFor(3);  // the toast goes
+  Click();
+  EXPECT_NE(ToastText(), "Harus membawa alat penyiram.");
   EXPECT_FALSE(well->IsRefilling());
-  EXPECT_EQ(ToastText(), "Harus membawa alat penyiram.");
   EXPECT_TRUE(Player().IsControlEnabled());
   RunFor(5.5);
   EXPECT_FLOAT_EQ(can->GetCurrentWaterPercent(), 30);
   EXPECT_EQ(started, 0);
+
+  well->StartRefill();  // as a button the scene wires to it would call it
+  EXPECT_EQ(ToastText(), "Harus membawa alat penyiram.");
+  EXPECT_FALSE(well->IsRefilling());
 }
 
 TEST_F(SumurTest, ARefillStartedDuringAWateringCancelsItFirst) {

@@ -14,6 +14,7 @@
 #include "game/content/farm_scene.h"
 #include "game/player/player_rig.h"
 #include "game/vehicles/player_car_interaction.h"
+#include "game/vehicles/torvane_rig.h"
 #include "game/vehicles/vehicle_rig.h"
 #include "support/test_runtime.h"
 
@@ -285,6 +286,64 @@ TEST_F(CarEntrySystemTest, DrivingSwitchesTheTruckControllerOnAndOff) {
   EXPECT_FALSE(rig.camera->enabled());
   rig.entry->ExitCar();  // already outside: nothing
   EXPECT_EQ(log().Count("Player keluar dari mobil!"), 1);
+}
+
+// The wheel-physics car: parked it answers nothing, the player's F switches its controller on,
+// and getting out stops it and leaves its brakes holding it.
+TEST_F(CarEntrySystemTest, TheWheelPhysicsCarDrivesOnlyWithThePlayerInsideAndStandsBrakedAfter) {
+  player_testing::PlayerRig player = player_testing::BuildPlayerRig();
+  player.player->AddComponent<palmgrove::PlayerCarInteraction>();
+  torvane_testing::CarRig car =
+      torvane_testing::BuildCar({.position = {-2.5f, 0.02f, 0}, .withEntry = true, .controllerEnabled = false});
+  RunFor(1);
+  const Vector3 parked = car.car->transform().position();
+  const Vector3 standing = player.position();
+  Press(KeyCode::W);
+  RunFor(1);
+  Release(KeyCode::W);
+  Step();
+  EXPECT_LT(Vector3::Distance(car.car->transform().position(), parked), 0.01f) << "W walks, it drives nothing";
+  EXPECT_GT(Vector3::Distance(player.position(), standing), 1) << "the player walked";
+  player.player->transform().SetPosition(standing);
+  Step();
+
+  TapF();
+  ASSERT_TRUE(car.entry->IsPlayerInside());
+  EXPECT_TRUE(car.controller->enabled());
+  Press(KeyCode::W);
+  RunFor(2);
+  Release(KeyCode::W);
+  EXPECT_GT(car.car->transform().position().z - parked.z, 3) << "its wheels drive it";
+  EXPECT_GT(car.Speed(), 10);
+  EXPECT_EQ(player.player->transform().parent(), &car.car->transform()) << "the player rides along";
+
+  TapF();
+  ASSERT_FALSE(car.entry->IsPlayerInside());
+  EXPECT_FALSE(car.controller->enabled());
+  EXPECT_LT(car.body->velocity().magnitude(), 0.05f) << "stopped where the player got out";
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(car.BrakeTorque(i), car.controller->brakePower) << "wheel " << i;
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(car.Torque(i), 0);
+  EXPECT_TRUE(player.player->activeSelf());
+  EXPECT_NEAR(Vector3::Distance(player.player->transform().position(),
+                                car.car->transform().GetChild(0)->position() + Vector3(0, 0.1f, 0)),
+              0, 0.05f)
+      << "beside the driver's door";
+  const Vector3 left = car.car->transform().position();
+  Press(KeyCode::S);
+  RunFor(2);
+  Release(KeyCode::S);
+  EXPECT_LT(Vector3::Distance(car.car->transform().position(), left), 0.05f) << "parked and braked";
+  EXPECT_EQ(log().Count("Player naik ke mobil!"), 1);
+  EXPECT_EQ(log().Count("Player keluar dari mobil!"), 1);
+}
+
+TEST_F(CarEntrySystemTest, SetCarControlActiveSwitchesTheWheelPhysicsController) {
+  torvane_testing::CarRig car = torvane_testing::BuildCar({.withEntry = true});
+  Step();
+  car.entry->SetCarControlActive(false);
+  EXPECT_FALSE(car.controller->enabled());
+  car.entry->SetCarControlActive(true);
+  EXPECT_TRUE(car.controller->enabled());
 }
 
 }  // namespace
