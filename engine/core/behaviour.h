@@ -7,6 +7,8 @@
 //   FixedUpdate every fixed step (0.02 s of game time), Update and LateUpdate every frame;
 //   OnDisable  each time it stops being enabled on an active object;
 //   OnDestroy  once, when it is removed at the end of the frame in which it was destroyed.
+// A component destroyed before its first frame (a duplicate that removes itself in Awake) gets
+// no further OnEnable, no Start and no Update; its OnDestroy still comes.
 // Contacts, triggers, pause and quit arrive through their own callbacks.
 // Only callbacks a class overrides cost anything per frame.
 
@@ -21,6 +23,19 @@ namespace engine {
 
 class Collider;
 struct Collision;
+
+// The callbacks a class may override that cost something to call for every object.
+enum CallbackBit : std::uint32_t {
+  kCallUpdate = 1u << 0,
+  kCallLateUpdate = 1u << 1,
+  kCallFixedUpdate = 1u << 2,
+  kCallTriggerEnter = 1u << 3,
+  kCallTriggerStay = 1u << 4,
+  kCallTriggerExit = 1u << 5,
+  kCallCollisionEnter = 1u << 6,
+  kCallCollisionStay = 1u << 7,
+  kCallCollisionExit = 1u << 8,
+};
 
 class Behaviour : public Component {
  public:
@@ -60,6 +75,10 @@ class Behaviour : public Component {
 
   bool started() const { return started_; }
 
+  // Which callbacks this behaviour's class overrides (bits of CallbackBit), worked out when it
+  // was added: the frame loop and the physics world call only those.
+  std::uint32_t overriddenCallbacks() const { return callbackMask_; }
+
  protected:
   Behaviour() = default;
 
@@ -67,12 +86,6 @@ class Behaviour : public Component {
   friend class Scene;
   friend class GameObject;
   friend class Scheduler;
-
-  enum Callback : std::uint32_t {
-    kUpdate = 1u << 0,
-    kLateUpdate = 1u << 1,
-    kFixedUpdate = 1u << 2,
-  };
 
   std::uint32_t callbackMask_ = 0;
   std::int64_t listIndex_[3] = {-1, -1, -1};

@@ -34,6 +34,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, std::uint
   Component* c = component.get();
   c->gameObject_ = this;
   if (auto* b = dynamic_cast<Behaviour*>(c)) b->callbackMask_ = callbackMask;
+  callbacks_ |= callbackMask;
   components_.push_back(std::move(component));
   scene_->OnComponentAdded(*c);
 }
@@ -54,6 +55,10 @@ void GameObject::RemoveComponent(Component* component) {
   const auto again =
       std::find_if(components_.begin(), components_.end(), [component](const auto& p) { return p.get() == component; });
   if (again != components_.end()) components_.erase(again);
+  callbacks_ = 0;
+  for (const auto& c : components_) {
+    if (const auto* b = dynamic_cast<const Behaviour*>(c.get())) callbacks_ |= b->overriddenCallbacks();
+  }
 }
 
 GameObject* GameObject::Find(std::string_view name) { return Runtime::Current().scene().FindByName(name); }

@@ -51,6 +51,8 @@ class GameObject final : public Object {
   T* GetComponentInParent(bool includeInactive = false) const;
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // The callbacks (CallbackBit) that some behaviour on this object overrides.
+  std::uint32_t overriddenCallbacks() const { return callbacks_; }
 
   // Scene-wide searches; they see active objects only.
   static GameObject* Find(std::string_view name);
@@ -66,6 +68,7 @@ class GameObject final : public Object {
   Scene* scene_;
   std::unique_ptr<Transform> transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::uint32_t callbacks_ = 0;
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
@@ -95,9 +98,20 @@ template <class T>
 constexpr std::uint32_t CallbackMaskOf() {
   std::uint32_t mask = 0;
   if constexpr (std::is_base_of_v<Behaviour, T>) {
-    if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Behaviour::Update)>) mask |= 1u << 0;
-    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Behaviour::LateUpdate)>) mask |= 1u << 1;
-    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Behaviour::FixedUpdate)>) mask |= 1u << 2;
+    using B = Behaviour;
+    if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&B::Update)>) mask |= kCallUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&B::LateUpdate)>) mask |= kCallLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&B::FixedUpdate)>) mask |= kCallFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), decltype(&B::OnTriggerEnter)>)
+      mask |= kCallTriggerEnter;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), decltype(&B::OnTriggerStay)>) mask |= kCallTriggerStay;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), decltype(&B::OnTriggerExit)>) mask |= kCallTriggerExit;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), decltype(&B::OnCollisionEnter)>)
+      mask |= kCallCollisionEnter;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionStay), decltype(&B::OnCollisionStay)>)
+      mask |= kCallCollisionStay;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionExit), decltype(&B::OnCollisionExit)>)
+      mask |= kCallCollisionExit;
   }
   return mask;
 }

@@ -82,6 +82,8 @@ void Scene::Awaken(Behaviour& b) {
 }
 
 void Scene::EnableBehaviour(Behaviour& b) {
+  // What is destroyed before its first frame never runs: no OnEnable, Start or Update.
+  if (b.IsDestroyPending() && !b.started_) return;
   b.enabledCalled_ = true;
   if (b.started_) {
     Register(b);
@@ -166,6 +168,7 @@ void Scene::RunPendingStarts() {
     if (!b) continue;
     b->startQueued_ = false;
     if (b->started_ || !b->enabledCalled_) continue;  // a later enable queues it again
+    if (b->IsDestroyPending()) continue;
     b->started_ = true;
     const Ref<Behaviour> alive(b);
     b->Start();

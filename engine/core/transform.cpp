@@ -66,8 +66,15 @@ void Transform::SetRotation(const Quaternion& q) {
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-  SetPosition(p);
-  SetRotation(q);
+  // One change for both (the physics world writes every moving body this way each step).
+  if (parent_) {
+    localPosition_ = parent_->InverseTransformPoint(p);
+    localRotation_ = (Quaternion::Inverse(parent_->rotation()) * q).normalized();
+  } else {
+    localPosition_ = p;
+    localRotation_ = q.normalized();
+  }
+  MarkChanged();
 }
 
 void Transform::Translate(const Vector3& delta, bool worldSpace) {

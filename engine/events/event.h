@@ -1,10 +1,17 @@
 #pragma once
 // Typed events: handlers are called in the order they were added; a handler added or removed
-// while the event runs takes effect from the next raise.
+// while the event runs takes effect from the next raise (a raise that a handler starts is a
+// next raise).
+//
+// A raise calls the handlers where they stand, without copying the list: handlers live in a
+// deque, whose elements stay in place while handlers are added, and a removal during a raise
+// only marks its handler, which leaves the list once no raise runs.
 
+#include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <functional>
-#include <vector>
+#include <limits>
 
 namespace engine {
 
@@ -18,29 +25,75 @@ class Event {
 
   Subscription Add(Handler handler) {
     const Subscription id = ++lastId_;
-    handlers_.push_back(Entry{id, std::move(handler)});
+    handlers_.push_back(Entry{id, std::move(handler), clock_, kLive});
+    ++live_;
     return id;
   }
   void Remove(Subscription id) {
-    std::erase_if(handlers_, [id](const Entry& e) { return e.id == id; });
+    for (auto it = handlers_.begin(); it != handlers_.end(); ++it) {
+      if (it->id != id || it->removed != kLive) continue;
+      Drop(it);
+      return;
+    }
   }
-  void Clear() { handlers_.clear(); }
-  bool HasHandlers() const { return !handlers_.empty(); }
-  std::size_t HandlerCount() const { return handlers_.size(); }
+  void Clear() {
+    if (raising_ == 0) {
+      handlers_.clear();
+    } else {
+      for (Entry& e : handlers_) e.removed = std::min(e.removed, clock_);
+      dropped_ = true;
+    }
+    live_ = 0;
+  }
+  bool HasHandlers() const { return live_ > 0; }
+  std::size_t HandlerCount() const { return live_; }
 
   void Invoke(Args... args) const {
-    const std::vector<Entry> snapshot = handlers_;
-    for (const Entry& e : snapshot) {
-      if (e.fn) e.fn(args...);
+    const std::uint64_t raise = ++clock_;
+    ++raising_;
+    const struct Done {
+      const Event& event;
+      ~Done() {
+        if (--event.raising_ == 0 && event.dropped_) event.Compact();
+      }
+    } done{*this};
+    const std::size_t count = handlers_.size();  // what is added now waits for the next raise
+    for (std::size_t i = 0; i < count; ++i) {
+      const Entry& e = handlers_[i];
+      if (e.added < raise && e.removed >= raise && e.fn) e.fn(args...);
     }
   }
 
  private:
+  static constexpr std::uint64_t kLive = std::numeric_limits<std::uint64_t>::max();
   struct Entry {
     Subscription id;
     Handler fn;
+    std::uint64_t added;    // raises started after this clock value call it
+    std::uint64_t removed;  // ... and those started up to this one
   };
-  std::vector<Entry> handlers_;
+
+  template <class It>
+  void Drop(It it) {
+    --live_;
+    if (raising_ == 0) {
+      handlers_.erase(it);
+    } else {
+      it->removed = clock_;  // the raises running now still call it
+      dropped_ = true;
+    }
+  }
+  void Compact() const {
+    std::erase_if(handlers_, [](const Entry& e) { return e.removed != kLive; });
+    dropped_ = false;
+  }
+
+  // A raise changes nothing a caller sees; these are its bookkeeping.
+  mutable std::deque<Entry> handlers_;
+  mutable std::uint64_t clock_ = 0;  // counts raises
+  mutable int raising_ = 0;          // raises running now (a handler may raise again)
+  mutable bool dropped_ = false;     // handlers marked removed wait to leave the list
+  std::size_t live_ = 0;
   Subscription lastId_ = 0;
 };
 
@@ -52,8 +105,8 @@ class WiredEvent {
   using Handler = std::function<void(Args...)>;
 
   // What the scene connects, as the editor would.
-  void AddPersistentListener(Handler handler) { persistent_.push_back(std::move(handler)); }
-  int GetPersistentEventCount() const { return static_cast<int>(persistent_.size()); }
+  void AddPersistentListener(Handler handler) { persistent_.Add(std::move(handler)); }
+  int GetPersistentEventCount() const { return static_cast<int>(persistent_.HandlerCount()); }
   // Listeners added by code at run time.
   Subscription AddListener(Handler handler) { return runtime_.Add(std::move(handler)); }
   void RemoveListener(Subscription id) { runtime_.Remove(id); }
@@ -62,15 +115,12 @@ class WiredEvent {
   int GetRuntimeListenerCount() const { return static_cast<int>(runtime_.HandlerCount()); }
 
   void Invoke(Args... args) const {
-    const std::vector<Handler> wired = persistent_;
-    for (const auto& h : wired) {
-      if (h) h(args...);
-    }
+    persistent_.Invoke(args...);
     runtime_.Invoke(args...);
   }
 
  private:
-  std::vector<Handler> persistent_;
+  Event<Args...> persistent_;
   Event<Args...> runtime_;
 };
 

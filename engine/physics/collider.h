@@ -24,11 +24,25 @@ struct PhysicMaterial {
   float bounciness = 0.0f;
 };
 
+// The shape fields (isTrigger, center, a box's size ...) are set before the collider goes live,
+// in the builder that makes it or in an Awake; later changes go through the setters, which mark
+// the collider for the next physics step. The world looks at the plain fields again only for
+// colliders of bodies that are awake (and of character controllers), so a field written behind
+// its setter on a static or sleeping collider would be missed: debug builds stop on it.
 class Collider : public Behaviour {
  public:
   bool isTrigger = false;
   Vector3 center{};  // local offset of the shape
   PhysicMaterial material;
+
+  void SetIsTrigger(bool trigger) {
+    isTrigger = trigger;
+    ShapeChanged();
+  }
+  void SetCenter(const Vector3& c) {
+    center = c;
+    ShapeChanged();
+  }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -47,8 +61,7 @@ class Collider : public Behaviour {
   void* physicsHandle = nullptr;
 
  protected:
-  // Shape changes (size, radius) made after the collider is live call this, so that queries see
-  // them at once; fields changed directly take effect at the next physics step.
+  // The setters call this: the collider is placed again before the next step or query.
   void ShapeChanged();
 };
 
@@ -75,6 +88,18 @@ class CapsuleCollider : public Collider {
   float radius = 0.5f;
   float height = 2.0f;
   int direction = 1;  // 0 = X, 1 = Y, 2 = Z
+  void SetRadius(float r) {
+    radius = r;
+    ShapeChanged();
+  }
+  void SetHeight(float h) {
+    height = h;
+    ShapeChanged();
+  }
+  void SetDirection(int axis) {
+    direction = axis;
+    ShapeChanged();
+  }
 };
 
 // An endless flat ground at the object's height, facing up (the terrain of the farm).

@@ -15,24 +15,72 @@ namespace {
 // triggers need a real overlap.
 constexpr float kContactOffset = 0.01f;
 
-// Calls `fn` on every behaviour of the object while it stays active. Components are walked by
-// index: a callback may add components (the list grows) but none are freed before the frame ends.
+// Calls `fn` on every behaviour of the object that overrides the callback `bit`, while the object
+// stays active. Components are walked by index: a callback may add components (the list grows)
+// but none are freed before the frame ends.
 template <class Fn>
-void ForEachReceiver(GameObject& go, Fn&& fn) {
-  if (!go.activeInHierarchy() || go.IsDestroyPending()) return;
+void ForEachReceiver(GameObject& go, std::uint32_t bit, Fn&& fn) {
+  if (!(go.overriddenCallbacks() & bit) || !go.activeInHierarchy() || go.IsDestroyPending()) return;
   for (std::size_t i = 0; i < go.components().size(); ++i) {
     auto* b = dynamic_cast<Behaviour*>(go.components()[i].get());
-    if (!b || b->IsDestroyPending()) continue;
+    if (!b || b->IsDestroyPending() || !(b->overriddenCallbacks() & bit)) continue;
     // The platform sends contacts to disabled behaviours too, so they can enable themselves.
     fn(*b);
     if (!go.activeInHierarchy()) return;
   }
 }
 
+std::uint32_t CallbackBitOf(bool trigger, int event) {
+  static constexpr std::uint32_t kTrigger[] = {kCallTriggerEnter, kCallTriggerStay, kCallTriggerExit};
+  static constexpr std::uint32_t kCollision[] = {kCallCollisionEnter, kCallCollisionStay, kCallCollisionExit};
+  return trigger ? kTrigger[event] : kCollision[event];
+}
+
+// Whether a behaviour of the collider's object or of its body's object hears `bit`.
+bool Hears(const ColliderEntry* e, std::uint32_t bit) {
+  if (!e) return false;
+  if (e->gameObject().overriddenCallbacks() & bit) return true;
+  return e->body && (e->body->rb->gameObject().overriddenCallbacks() & bit);
+}
+
 }  // namespace
+
+PairState* WorldState::PairFor(ColliderEntry& c0, ColliderEntry& c1, bool& c0IsA) {
+  if (!CollidersMeet(c0, c1) || !PairIsLive(c0, c1)) return nullptr;
+  const PairKey key = MakeKey(c0.id, c1.id);
+  c0IsA = c0.id == key.lo;
+  ColliderEntry& a = c0IsA ? c0 : c1;
+  ColliderEntry& b = c0IsA ? c1 : c0;
+  auto [it, inserted] = pairs_.try_emplace(key);
+  PairState& s = it->second;
+  if (inserted) {
+    s.a = a.collider;
+    s.b = b.collider;
+    s.entryA = &a;
+    s.entryB = &b;
+    s.trigger = c0.trigger || c1.trigger;
+    ++a.pairCount;
+    ++b.pairCount;
+    newPairs_.push_back(key);
+  }
+  if (s.seenStep != stepCount_) {
+    s.seenStep = stepCount_;
+    s.held = false;  // awake again
+    s.points.clear();
+    s.velocityA = VelocityOf(a);
+    s.velocityB = VelocityOf(b);
+    // Triggers report no points, and an Exit none either.
+    constexpr std::uint32_t kWithPoints = kCallCollisionEnter | kCallCollisionStay;
+    s.wantsPoints = !s.trigger && (Hears(&a, kWithPoints) || Hears(&b, kWithPoints));
+    seenPairs_.push_back(key);
+  }
+  return &s;
+}
 
 void WorldState::GatherContacts() {
   newPairs_.clear();
+  std::swap(lastSeenPairs_, seenPairs_);
+  seenPairs_.clear();
   const int manifolds = dispatcher_->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -44,40 +92,30 @@ void WorldState::GatherContacts() {
     if (!o0->isActive() && !o1->isActive()) continue;
     const btTransform& t0 = o0->getWorldTransform();
     const btTransform& t1 = o1->getWorldTransform();
+    // A manifold's points mostly join the same two colliders: their pair is looked up once, and
+    // once it counts, the rest of its points matter only to those who hear its collisions.
+    const ColliderEntry* last0 = nullptr;
+    const ColliderEntry* last1 = nullptr;
+    PairState* pair = nullptr;
+    bool c0IsA = true;
     for (int j = 0; j < count; ++j) {
       const btManifoldPoint& p = m->getContactPoint(j);
       ColliderEntry* c0 = Resolve(o0, p.m_index0);
       ColliderEntry* c1 = Resolve(o1, p.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
+      const bool samePair = c0 == last0 && c1 == last1;
+      if (samePair && (!pair || !pair->wantsPoints)) continue;
       // Bullet found the point before the bodies moved; where they stand after the step decides.
       const btVector3 onA = t0 * p.m_localPointA;
       const btVector3 onB = t1 * p.m_localPointB;
       const float distance = (onA - onB).dot(p.m_normalWorldOnB);
-      const bool trigger = c0->trigger || c1->trigger;
-      if (distance > (trigger ? 0.0f : kContactOffset)) continue;
-      if (!CollidersMeet(*c0, *c1) || !PairIsLive(*c0, *c1)) continue;
-      const PairKey key = MakeKey(c0->id, c1->id);
-      const bool c0IsA = c0->id == key.lo;
-      ColliderEntry& a = c0IsA ? *c0 : *c1;
-      ColliderEntry& b = c0IsA ? *c1 : *c0;
-      auto [it, inserted] = pairs_.try_emplace(key);
-      PairState& s = it->second;
-      if (inserted) {
-        s.a = a.collider;
-        s.b = b.collider;
-        s.entryA = &a;
-        s.entryB = &b;
-        s.trigger = trigger;
-        ++a.pairCount;
-        ++b.pairCount;
-        newPairs_.push_back(key);
+      if (distance > (c0->trigger || c1->trigger ? 0.0f : kContactOffset)) continue;
+      if (!samePair) {
+        last0 = c0;
+        last1 = c1;
+        pair = PairFor(*c0, *c1, c0IsA);
       }
-      if (s.seenStep != stepCount_) {
-        s.seenStep = stepCount_;
-        s.points.clear();
-        s.velocityA = VelocityOf(a);
-        s.velocityB = VelocityOf(b);
-      }
+      if (!pair || !pair->wantsPoints) continue;
       // Bullet's normal points from the second object toward the first.
       const Vector3 normal = FromBt(p.m_normalWorldOnB);
       GatheredPoint g;
@@ -85,33 +123,62 @@ void WorldState::GatherContacts() {
       g.normal = c0IsA ? normal : -normal;
       g.separation = distance;
       g.impulse = p.getAppliedImpulse();
-      s.points.push_back(g);
+      pair->points.push_back(g);
     }
   }
 }
 
-void WorldState::ReportContacts() {
-  std::vector<PairState> ended;
-  stayPairs_.clear();
-  for (auto it = pairs_.begin(); it != pairs_.end();) {
+bool WorldState::BothAsleep(const PairState& s) const {
+  const ColliderEntry* ea = s.entryA;
+  const ColliderEntry* eb = s.entryB;
+  return !ea->awake() && !eb->awake() && (ea->motion() == Motion::Dynamic || eb->motion() == Motion::Dynamic);
+}
+
+// Pairs met in the step before but not in this one have ended, unless both sides sleep: Bullet
+// does not look at a sleeping body's contacts, so they hold, without Stay calls (as on the
+// platform), until a side wakes or the world changes (a rule or a removal ends them itself).
+void WorldState::EndUnseenPairs(std::vector<PairState>& ended) {
+  for (const PairKey& key : lastSeenPairs_) {
+    const auto it = pairs_.find(key);
+    if (it == pairs_.end()) continue;
     PairState& s = it->second;
-    if (s.seenStep == stepCount_) {
-      if (!s.isNew) stayPairs_.push_back(it->first);
-      ++it;
-      continue;
-    }
-    ColliderEntry* ea = s.entryA;
-    ColliderEntry* eb = s.entryB;
-    // A sleeping body's contacts are not looked at by Bullet; they hold while it sleeps (and
-    // whatever would change them, a rule or a removal, wakes it or ends the pair).
-    if (!ea->awake() && !eb->awake() && (ea->motion() == Motion::Dynamic || eb->motion() == Motion::Dynamic)) {
-      // Both asleep: the contact holds, without Stay calls (as on the platform).
-      s.seenStep = stepCount_;
-      ++it;
+    if (s.seenStep == stepCount_) continue;
+    if (BothAsleep(s)) {
+      s.held = true;
+      heldPairs_.push_back(key);
       continue;
     }
     EndPair(s, ended);
-    it = pairs_.erase(it);
+    pairs_.erase(it);
+  }
+}
+
+void WorldState::RecheckHeldPairs(std::vector<PairState>& ended) {
+  recheckHeld_ = false;
+  std::size_t kept = 0;
+  for (const PairKey& key : heldPairs_) {
+    const auto it = pairs_.find(key);
+    if (it == pairs_.end() || !it->second.held) continue;  // ended, or met again
+    PairState& s = it->second;
+    if (BothAsleep(s)) {
+      heldPairs_[kept++] = key;
+      continue;
+    }
+    EndPair(s, ended);
+    pairs_.erase(it);
+  }
+  heldPairs_.resize(kept);
+}
+
+void WorldState::ReportContacts() {
+  std::vector<PairState> ended;
+  EndUnseenPairs(ended);
+  if (recheckHeld_) RecheckHeldPairs(ended);
+  stayPairs_.clear();
+  for (const PairKey& key : seenPairs_) {
+    const PairState& s = pairs_.find(key)->second;
+    const std::uint32_t stay = CallbackBitOf(s.trigger, static_cast<int>(Event::Stay));
+    if (!s.isNew && (Hears(s.entryA, stay) || Hears(s.entryB, stay))) stayPairs_.push_back(key);
   }
   // Exits first: a body that leaves one trigger for another hears it in that order.
   DeliverEnded(ended);
@@ -191,11 +258,13 @@ void WorldState::SendToSide(Event event, Collider& self, Collider& other, const 
   static constexpr void (Behaviour::*kCollisionCalls[])(const Collision&) = {
       &Behaviour::OnCollisionEnter, &Behaviour::OnCollisionStay, &Behaviour::OnCollisionExit};
   const auto which = static_cast<std::size_t>(event);
+  const std::uint32_t bit = CallbackBitOf(s.trigger, static_cast<int>(event));
+  if (!(own.overriddenCallbacks() & bit) && !(bodyObject && (bodyObject->overriddenCallbacks() & bit))) return;
 
   if (s.trigger) {
     auto call = [&](Behaviour& b) { (b.*kTriggerCalls[which])(other); };
-    ForEachReceiver(own, call);
-    if (bodyObject) ForEachReceiver(*bodyObject, call);
+    ForEachReceiver(own, bit, call);
+    if (bodyObject) ForEachReceiver(*bodyObject, bit, call);
     return;
   }
 
@@ -225,8 +294,8 @@ void WorldState::SendToSide(Event event, Collider& self, Collider& other, const 
     c.contacts.push_back(p);
   }
   auto call = [&](Behaviour& b) { (b.*kCollisionCalls[which])(c); };
-  ForEachReceiver(own, call);
-  if (bodyObject) ForEachReceiver(*bodyObject, call);
+  ForEachReceiver(own, bit, call);
+  if (bodyObject) ForEachReceiver(*bodyObject, bit, call);
   if (tookShared) collisionInUse_ = false;
 }
 

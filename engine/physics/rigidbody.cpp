@@ -115,7 +115,7 @@ void SetSpeed(const Rigidbody& rb, const Vector3& v, Vector3& pending, Apply app
   }
   if (b->kinematic) return;
   apply(*b->body, ToBt(v));
-  b->body->activate(true);
+  b->world->Wake(*b);
 }
 }  // namespace
 
@@ -177,7 +177,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
   } else {
     b->body->applyCentralForce(f);
   }
-  b->body->activate(true);
+  b->world->Wake(*b);
 }
 
 void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) { AddForce(rotation() * force, mode); }
@@ -192,7 +192,7 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
   } else {
     b->body->applyTorque(t);
   }
-  b->body->activate(true);
+  b->world->Wake(*b);
 }
 
 void Rigidbody::AddRelativeTorque(const Vector3& torque, ForceMode mode) { AddTorque(rotation() * torque, mode); }
@@ -209,7 +209,7 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position
   } else {
     body.applyForce(f, rel);
   }
-  body.activate(true);
+  b->world->Wake(*b);
 }
 
 void Rigidbody::AddExplosionForce(float force, const Vector3& position, float radius, float upwardsModifier,
@@ -229,6 +229,7 @@ void Rigidbody::AddExplosionForce(float force, const Vector3& position, float ra
 void Rigidbody::MovePosition(const Vector3& p) {
   BodyEntry* b = WorldState::EntryOf(*this);
   if (!b) return;
+  b->world->QueueMove(*b);
   b->hasMovePosition = true;
   b->movePosition = p;
 }
@@ -236,6 +237,7 @@ void Rigidbody::MovePosition(const Vector3& p) {
 void Rigidbody::MoveRotation(const Quaternion& q) {
   BodyEntry* b = WorldState::EntryOf(*this);
   if (!b) return;
+  b->world->QueueMove(*b);
   b->hasMoveRotation = true;
   b->moveRotation = q;
 }
@@ -255,7 +257,7 @@ void Rigidbody::Sleep() {
 }
 
 void Rigidbody::WakeUp() {
-  if (BodyEntry* b = Pushable(*this)) b->body->activate(true);
+  if (BodyEntry* b = Pushable(*this)) b->world->Wake(*b);
 }
 
 bool Rigidbody::IsSleeping() const {

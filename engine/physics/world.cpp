@@ -5,7 +5,9 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <new>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -98,11 +100,22 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
 
 class WakeCallback final : public btBroadphaseAabbCallback {
  public:
+  explicit WakeCallback(WorldState& world) : world_(world) {}
   bool process(const btBroadphaseProxy* proxy) override {
     auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (btRigidBody* rb = btRigidBody::upcast(o); rb && !rb->isStaticOrKinematicObject()) rb->activate(true);
+    btRigidBody* rb = btRigidBody::upcast(o);
+    if (!rb || rb->isStaticOrKinematicObject()) return true;
+    auto* owner = static_cast<Owner*>(rb->getUserPointer());
+    if (owner && owner->kind == Owner::Kind::Body) {
+      world_.Wake(*static_cast<BodyEntry*>(owner));
+    } else {
+      rb->activate(true);
+    }
     return true;
   }
+
+ private:
+  WorldState& world_;
 };
 
 template <class T>
@@ -135,7 +148,16 @@ bool ColliderEntry::awake() const {
   return object && object->isActive();
 }
 
-btTransform BodyEntry::ObjectPose() const { return body->getWorldTransform() * Shift(-com); }
+btTransform BodyEntry::ObjectPose() const {
+  return com == Vector3::zero() ? body->getWorldTransform() : body->getWorldTransform() * Shift(-com);
+}
+
+void BodyMotionState::getWorldTransform(btTransform& pose) const {
+  // Bullet reads it when the body is made and for kinematic bodies; the body's own pose stands.
+  if (entry_.body) pose = entry_.body->getWorldTransform();
+}
+
+void BodyMotionState::setWorldTransform(const btTransform&) { entry_.world->NoteMoved(entry_); }
 
 WorldState& CurrentWorld() { return Runtime::Current().System<PhysicsWorld>().state(); }
 
@@ -143,6 +165,27 @@ WorldState* ExistingWorld() {
   if (!Runtime::HasCurrent()) return nullptr;
   auto* w = Runtime::Current().FindSystem<PhysicsWorld>();
   return w ? &w->state() : nullptr;
+}
+
+// --- the body pool ------------------------------------------------------------------------
+
+BodyPool::~BodyPool() = default;  // every body went back before the world was taken down
+
+btRigidBody* BodyPool::Make(const btRigidBody::btRigidBodyConstructionInfo& info) {
+  if (free_.empty()) {
+    chunks_.push_back(std::make_unique<Slot[]>(kSlotsPerChunk));
+    Slot* chunk = chunks_.back().get();
+    for (std::size_t i = kSlotsPerChunk; i-- > 0;) free_.push_back(&chunk[i]);
+  }
+  Slot* slot = free_.back();
+  free_.pop_back();
+  return new (slot->bytes) btRigidBody(info);
+}
+
+void BodyPool::Free(btRigidBody* body) {
+  if (!body) return;
+  body->~btRigidBody();
+  free_.push_back(reinterpret_cast<Slot*>(body));
 }
 
 // --- the world ----------------------------------------------------------------------------
@@ -189,7 +232,7 @@ void WorldState::SetGravity(const Vector3& g) {
   gravity_ = g;
   world_->setGravity(ToBt(g));
   for (auto& b : bodies_) {
-    if (b->inWorld && !b->kinematic) b->body->activate(true);
+    if (b->inWorld && !b->kinematic) Wake(*b);
   }
 }
 
@@ -221,6 +264,7 @@ ColliderEntry* WorldState::Resolve(const btCollisionObject* o, int childIndex) {
   if (!owner) return nullptr;
   if (owner->kind == Owner::Kind::Collider) return const_cast<ColliderEntry*>(static_cast<const ColliderEntry*>(owner));
   const auto* b = static_cast<const BodyEntry*>(owner);
+  if (b->direct) return b->direct;
   if (childIndex < 0 || childIndex >= b->compound->getNumChildShapes()) return nullptr;
   return static_cast<ColliderEntry*>(b->compound->getChildShape(childIndex)->getUserPointer());
 }
@@ -261,7 +305,7 @@ void WorldState::SetIgnoreLayerCollision(int a, int b, bool ignore) {
 void WorldState::RefreshAllPairs() {
   // Sleeping bodies must look again at the contacts they keep.
   for (auto& b : bodies_) {
-    if (b->inWorld && !b->kinematic) b->body->activate(true);
+    if (b->inWorld && !b->kinematic) Wake(*b);
   }
   // Drops the pairs the rules now refuse and resets the others, so that no cached contact of
   // a refused pair (also between children of compounds) survives.
@@ -288,7 +332,7 @@ void WorldState::WakeAround(const btCollisionObject& o) {
   btVector3 lo, hi;
   o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
   const btVector3 margin(0.05f, 0.05f, 0.05f);
-  WakeCallback wake;
+  WakeCallback wake(*this);
   broadphase_->aabbTest(lo - margin, hi + margin, wake);
 }
 
@@ -311,6 +355,7 @@ void WorldState::AddCollider(Collider& c) {
   e->slot = colliders_.size();
   c.physicsHandle = e.get();
   if (e->kind == ShapeKind::Ground) grounds_.push_back(e.get());
+  if (e->kind == ShapeKind::Character) characters_.push_back(e.get());
   ColliderEntry& entry = *e;
   colliders_.push_back(std::move(e));
   MarkHomeless(entry);
@@ -330,6 +375,7 @@ void WorldState::RemoveCollider(Collider& c, bool destroyed) {
   Unhome(*e);
   EraseValue(homeless_, e);
   EraseValue(grounds_, e);
+  EraseValue(characters_, e);
   c.physicsHandle = nullptr;
   SwapRemove(colliders_, e->slot);
   DeliverEnded(ended);
@@ -346,9 +392,9 @@ void WorldState::AddBody(Rigidbody& rb) {
   b->rb = &rb;
   b->id = rb.GetInstanceID();
   b->compound = std::make_unique<btCompoundShape>(true, 4);
-  btRigidBody::btRigidBodyConstructionInfo info(std::max(rb.mass(), kMinMass), nullptr, b->compound.get(),
+  btRigidBody::btRigidBodyConstructionInfo info(std::max(rb.mass(), kMinMass), &b->motionState, b->compound.get(),
                                                 btVector3(1, 1, 1));
-  b->body = std::make_unique<btRigidBody>(info);
+  b->body = std::unique_ptr<btRigidBody, PooledBodyDeleter>(bodyPool_.Make(info), PooledBodyDeleter{&bodyPool_});
   b->body->setUserPointer(static_cast<Owner*>(b.get()));
   b->body->setWorldTransform(TransformPose(rb.transform()));
   b->explicitCenterOfMass = !(rb.centerOfMass == Vector3::zero());
@@ -378,6 +424,11 @@ void WorldState::RemoveBody(Rigidbody& rb) {
     MarkHomeless(*c);
   }
   EraseValue(dirtyBodies_, b);
+  EraseValue(moving_, b);
+  EraseValue(awake_, b);
+  EraseValue(movedInStep_, b);
+  EraseValue(woken_, b);
+  EraseValue(kinematics_, b);
   rb.physicsHandle = nullptr;
   SwapRemove(bodies_, b->slot);
 }
@@ -433,6 +484,7 @@ void WorldState::MarkBodyDirty(BodyEntry& b) {
 void WorldState::ProcessStructure() {
   while (structureDirty_) {
     structureDirty_ = false;
+    recheckHeld_ = true;  // contacts held by sleepers may no longer count
     const std::vector<ColliderEntry*> homeless = std::exchange(homeless_, {});
     for (ColliderEntry* e : homeless) {
       if (e->homeless) Home(*e);
@@ -455,8 +507,14 @@ BodyEntry* WorldState::FindOwnerBody(const Collider& c) const {
 
 void WorldState::Unhome(ColliderEntry& e) {
   if (e.inCompound && e.body) {
-    e.body->compound->removeChildShape(e.shape.get());
-    MarkBodyDirty(*e.body);
+    BodyEntry& b = *e.body;
+    b.compound->removeChildShape(e.shape.get());
+    // Until the rebuild the body must not point at a shape that may be replaced or freed.
+    if (b.direct == &e) {
+      b.direct = nullptr;
+      b.body->setCollisionShape(b.compound.get());
+    }
+    MarkBodyDirty(b);
   }
   e.inCompound = false;
   if (e.object) {
@@ -537,6 +595,21 @@ void WorldState::PlaceChildren(BodyEntry& b) {
   compound.recalculateLocalAabb();
 }
 
+namespace {
+// The only solid collider of a body when it sits exactly on the body's centre of mass, so that
+// the body can collide through its shape alone (Bullet's compound algorithms cost a good share
+// of a step); null otherwise. A body kept upright stays a compound: its straightening after each
+// step was tuned on the compound's contacts, and with the bare box's a long slide turned it by
+// a few degrees.
+ColliderEntry* SoleCentredCollider(const BodyEntry& b) {
+  if (KeptUpright(b.rb->constraints())) return nullptr;
+  const btCompoundShape& compound = *b.compound;
+  if (compound.getNumChildShapes() != 1) return nullptr;
+  if (!NearlySame(compound.getChildTransform(0), btTransform::getIdentity())) return nullptr;
+  return static_cast<ColliderEntry*>(compound.getChildShape(0)->getUserPointer());
+}
+}  // namespace
+
 void WorldState::RebuildBody(BodyEntry& b) {
   b.massDirty = false;
   Rigidbody& rb = *b.rb;
@@ -594,18 +667,22 @@ void WorldState::RebuildBody(BodyEntry& b) {
   b.localInertia = FromBt(inertia);
 
   btRigidBody& body = *b.body;
+  b.direct = SoleCentredCollider(b);
+  body.setCollisionShape(b.direct ? b.direct->shape.get() : b.compound.get());
   int flags = body.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+  EraseValue(kinematics_, &b);
   if (b.kinematic) {
     body.setMassProps(0, btVector3(0, 0, 0));
     flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
     body.forceActivationState(DISABLE_DEACTIVATION);
+    kinematics_.push_back(&b);
   } else {
     body.setMassProps(mass, inertia);
     flags &= ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     body.setCollisionFlags(flags);
     if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
-    body.activate(true);
+    Wake(b);
   }
   const std::uint32_t locks = rb.constraints();
   body.setLinearFactor(
@@ -659,23 +736,33 @@ void WorldState::MoveOwnObject(ColliderEntry& e, const btTransform& pose) {
 
 // --- keeping up with the components -------------------------------------------------------
 
-void WorldState::ScanFields() {
-  for (auto& owned : colliders_) {
-    ColliderEntry& e = *owned;
-    if (e.homeless) continue;
-    const Collider& c = *e.collider;
-    const bool trigger = c.isTrigger && e.kind != ShapeKind::Character;
-    if (trigger != e.trigger || (c.gameObject().layer & 31) != e.layer || !(c.center == e.center) ||
-        !(ComputeParams(c, e.kind, e.scale) == e.params)) {
-      MarkHomeless(e);
-    }
+// Field edits made without a setter are looked for only where that is cheap and can matter at
+// once: on the colliders of bodies that are awake and on character controllers. A sleeping body
+// takes such edits when it wakes; a static collider changes through its setters alone.
+bool WorldState::FieldsChanged(const ColliderEntry& e) const {
+  const Collider& c = *e.collider;
+  const bool trigger = c.isTrigger && e.kind != ShapeKind::Character;
+  return trigger != e.trigger || (c.gameObject().layer & 31) != e.layer || !(c.center == e.center) ||
+         !(ComputeParams(c, e.kind, e.scale) == e.params);
+}
+
+void WorldState::LookForFieldEdits(BodyEntry& b) {
+  for (ColliderEntry* c : b.colliders) {
+    if (!c->homeless && FieldsChanged(*c)) MarkHomeless(*c);
   }
-  for (auto& owned : bodies_) {
-    BodyEntry& b = *owned;
-    if (!(b.rb->centerOfMass == b.publishedCom)) {
-      b.explicitCenterOfMass = true;
-      MarkBodyDirty(b);
-    }
+  if (!(b.rb->centerOfMass == b.publishedCom)) {
+    b.explicitCenterOfMass = true;
+    MarkBodyDirty(b);
+  }
+}
+
+void WorldState::CheckStaticFieldsUnchanged() const {
+  for (const auto& owned : colliders_) {
+    const ColliderEntry& e = *owned;
+    if (e.body || e.homeless || !FieldsChanged(e)) continue;
+    Log::Error("The static collider on '" + e.gameObject().name +
+               "' was edited without its setter (SetIsTrigger, SetCenter, SetSize ...): the edit is not seen");
+    assert(false && "a static collider's field was written behind its setter");
   }
 }
 
@@ -685,7 +772,7 @@ void WorldState::TeleportBody(BodyEntry& b) {
   const btTransform frame = TransformPose(t) * Shift(b.com);
   b.body->setWorldTransform(frame);
   b.body->setInterpolationWorldTransform(frame);
-  if (!b.kinematic) b.body->activate(true);
+  if (!b.kinematic) Wake(b);
   world_->updateSingleAabb(b.body.get());
   UpdateFollowers(b);
 }
@@ -715,7 +802,8 @@ void WorldState::SyncTransforms(bool force) {
     }
     if (childMoved) {
       PlaceChildren(b);
-      if (!b.kinematic) b.body->activate(true);
+      if (b.direct) MarkBodyDirty(b);  // it may need its compound again
+      if (!b.kinematic) Wake(b);
       world_->updateSingleAabb(b.body.get());
       UpdateFollowers(b);
     }
@@ -773,10 +861,19 @@ void WorldState::ApplyBodySettings(BodyEntry& b, float dt) {
   }
 }
 
+void WorldState::QueueMove(BodyEntry& b) {
+  if (!b.hasMovePosition && !b.hasMoveRotation) moving_.push_back(&b);
+}
+
 void WorldState::ApplyMoves() {
-  for (auto& owned : bodies_) {
-    BodyEntry& b = *owned;
-    if (!b.inWorld || (!b.hasMovePosition && !b.hasMoveRotation)) continue;
+  const std::vector<BodyEntry*> moving = std::exchange(moving_, {});
+  for (BodyEntry* entry : moving) {
+    BodyEntry& b = *entry;
+    if (!b.hasMovePosition && !b.hasMoveRotation) continue;
+    if (!b.inWorld) {
+      moving_.push_back(&b);  // moved once it is in the world
+      continue;
+    }
     btTransform target = b.ObjectPose();
     if (b.hasMovePosition) target.setOrigin(ToBt(b.movePosition));
     if (b.hasMoveRotation) target.setRotation(ToBt(b.moveRotation.normalized()));
@@ -788,7 +885,7 @@ void WorldState::ApplyMoves() {
       b.movedKinematically = true;
     } else {
       b.body->setInterpolationWorldTransform(frame);
-      b.body->activate(true);
+      Wake(b);
     }
     world_->updateSingleAabb(b.body.get());
     UpdateFollowers(b);
@@ -802,17 +899,17 @@ void WorldState::RecordStamps(BodyEntry& b) {
 
 void WorldState::WriteBack() {
   written_.clear();
-  for (auto& owned : bodies_) {
-    BodyEntry& b = *owned;
-    if (!b.inWorld) continue;
-    if (b.kinematic) {
-      if (b.movedKinematically) written_.push_back(&b);
-      b.movedKinematically = false;
-      continue;
-    }
-    const bool active = b.body->isActive();
-    if (active || b.wasActive) written_.push_back(&b);
-    b.wasActive = active;
+  for (BodyEntry* b : kinematics_) {
+    if (b->movedKinematically) written_.push_back(b);
+    b->movedKinematically = false;
+  }
+  for (BodyEntry* b : movedInStep_) {
+    written_.push_back(b);
+    if (b->awakeMark != awakeMark_) recheckHeld_ = true;  // woken in the step by what it touched
+  }
+  // Those that fell asleep in this step, once more.
+  for (BodyEntry* b : awake_) {
+    if (!b->kinematic && b->inWorld && !b->body->isActive()) written_.push_back(b);
   }
   bool nested = false;
   bool carriesOthers = false;
@@ -870,21 +967,58 @@ void WorldState::WriteBack() {
   if (!carriesOthers) syncedStamp_ = Transform::latestChangeStamp();
 }
 
+void WorldState::Wake(BodyEntry& b) {
+  if (!b.body->isActive()) recheckHeld_ = true;  // a sleeper wakes: the contacts it held count again
+  b.body->activate(true);
+  if (b.woken) return;
+  b.woken = true;
+  woken_.push_back(&b);
+}
+
+void WorldState::ListAwake(BodyEntry& b) {
+  if (b.awakeMark == awakeMark_ || !b.inWorld || !b.body->isActive()) return;
+  b.awakeMark = awakeMark_;
+  awake_.push_back(&b);
+}
+
+void WorldState::ListWoken() {
+  for (BodyEntry* b : woken_) {
+    b->woken = false;
+    ListAwake(*b);
+  }
+  woken_.clear();
+}
+
 void WorldState::Step(float dt) {
   ++stepCount_;
   ProcessStructure();
-  ScanFields();
-  ProcessStructure();
   SyncTransforms(false);
-  for (auto& owned : bodies_) {
-    BodyEntry& b = *owned;
-    if (!b.inWorld || !b.body->isActive()) continue;  // a sleeper takes its settings on waking
-    ApplyBodySettings(b, dt);
-    b.velocityBeforeStep = FromBt(b.body->getLinearVelocity());
-    b.originBeforeStep = b.body->getWorldTransform().getOrigin();
-    b.rotationBeforeStep = b.body->getWorldTransform().getRotation();
+  // A sleeper takes its field edits and settings when it wakes.
+  awake_.clear();
+  ++awakeMark_;
+  for (BodyEntry* b : movedInStep_) ListAwake(*b);
+  for (BodyEntry* b : kinematics_) ListAwake(*b);
+  ListWoken();
+  for (BodyEntry* b : awake_) LookForFieldEdits(*b);
+  for (ColliderEntry* c : characters_) {
+    if (!c->homeless && FieldsChanged(*c)) MarkHomeless(*c);
+  }
+  if (structureDirty_) {
+    ProcessStructure();
+    ListWoken();  // placing and rebuilding wake bodies
+  }
+#ifndef NDEBUG
+  CheckStaticFieldsUnchanged();
+#endif
+  for (BodyEntry* b : awake_) {
+    ApplyBodySettings(*b, dt);
+    b->velocityBeforeStep = FromBt(b->body->getLinearVelocity());
+    b->originBeforeStep = b->body->getWorldTransform().getOrigin();
+    b->rotationBeforeStep = b->body->getWorldTransform().getRotation();
   }
   ApplyMoves();
+  ListWoken();  // moves wake what they move
+  movedInStep_.clear();
   world_->stepSimulation(dt, 0);
   WriteBack();
   GatherContacts();

@@ -77,7 +77,10 @@ void SaveManagerPrefs::Save() {
   if (InventoryManager* inventory = inventoryManager.get()) inventory->Simpan();
   // A money manager that has not had its first frame has not read the stored balance yet:
   // saving it then would write its empty balance over the player's money.
-  if (MoneyManager* money = moneyManager.get(); money && money->started()) money->SaveMoney();
+  if (MoneyManager* money = moneyManager.get(); money && money->started()) {
+    money->SaveMoney();
+    money->QueueSyncMoneyToServer();
+  }
   if (WateringTool* can = wateringTool.get()) SecurePrefs::SetFloat(WATER_PERCENT_KEY, can->GetCurrentWaterPercent());
   SecurePrefs::Save();
   if (showDebug) PlayerPrefs::WhenStored([] { Log::Info("[SaveManagerPrefs] Semua data berhasil disimpan."); });

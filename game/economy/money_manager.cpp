@@ -9,7 +9,9 @@
 #include "engine/text/format.h"
 #include "game/core/secure_prefs.h"
 #include "game/core/single_instance.h"
+#include "game/economy/game_performance_stats.h"
 #include "game/missions/mission_trigger_helper.h"
+#include "game/online/user_stats_sync_client.h"
 
 namespace palmgrove {
 
@@ -49,6 +51,7 @@ void MoneyManager::Start() {
         Log::Info(Format("[MoneyManager] Fresh start terdeteksi. Set uang awal: Rp {0:N0}", uangSaatIni));
       }
     }
+    if (autoLoadDariServerSaatStart) LoadMoneyFromServer();
   } else {
     Assign(uangAwal);
     OnChanged();
@@ -67,6 +70,7 @@ bool MoneyManager::Credit(std::int64_t amount, bool countsAsGained) {
   const std::int32_t before = uangSaatIni;
   Assign(static_cast<std::int64_t>(uangSaatIni) + std::min(amount, kMaxBalance));
   const std::int64_t credited = static_cast<std::int64_t>(uangSaatIni) - before;
+  if (countsAsGained) GamePerformanceStats::RecordMoneyGained(static_cast<std::int32_t>(credited));
   OnChanged();
   // Money missions follow the balance itself, not the sum of credits.
   MissionTriggerHelper::TriggerKumpulkanUang(uangSaatIni);
@@ -98,7 +102,16 @@ void MoneyManager::Assign(std::int64_t amount) {
 
 void MoneyManager::OnChanged() {
   if (autoSaveSaatBerubah) SaveMoney();
+  QueueSyncMoneyToServer();
   AnnounceBalance();
+}
+
+void MoneyManager::QueueSyncMoneyToServer() {
+  if (UserStatsSyncClient* client = UserStatsSyncClient::Instance()) client->QueueSyncMoney(uangSaatIni);
+}
+
+void MoneyManager::LoadMoneyFromServer() {
+  if (UserStatsSyncClient* client = UserStatsSyncClient::Instance()) client->LoadMoneyFromServer(ServerMoneyCallback());
 }
 
 void MoneyManager::AnnounceBalance() {
@@ -138,6 +151,7 @@ void MoneyManager::OnServerMoney(bool success, int money, std::uint64_t changesA
     if (showDebug) {
       Log::Info("[MoneyManager] Fresh start: server mengembalikan 0, pertahankan uang awal lokal dan sync ke server.");
     }
+    QueueSyncMoneyToServer();
     return;
   }
   Assign(money);

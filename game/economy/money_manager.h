@@ -56,6 +56,11 @@ class MoneyManager : public Behaviour {
 
   void SaveMoney();
   void LoadMoney();
+  // Hands the balance to the statistics client, which coalesces uploads (skipped without one).
+  void QueueSyncMoneyToServer();
+  void SyncMoneyToServerNow() { QueueSyncMoneyToServer(); }
+  // Asks the statistics client for the server's stored money and reconciles with it.
+  void LoadMoneyFromServer();
 
   // The callback for one download of the server's stored money, made when the request goes
   // out. It takes (success, money) and adopts the server's balance only while the local one has

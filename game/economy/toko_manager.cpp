@@ -10,6 +10,7 @@
 #include "game/economy/inventory_manager.h"
 #include "game/economy/money_manager.h"
 #include "game/missions/mission_manager.h"
+#include "game/online/discord_hook_manager.h"
 
 namespace palmgrove {
 
@@ -80,6 +81,8 @@ bool TokoManager::BeliItem(const ItemData* item, std::int32_t jumlah) {
     return Gagal();
   }
   if (MissionManager* missions = MissionManager::Instance()) missions->AddProgress(MissionType::BeliBarang, jumlah);
+  // Paid out of the balance, so the total fits its 32 bits.
+  DiscordHookManager::SendBuyItemMessage(item->namaItem, jumlah, static_cast<std::int32_t>(total));
   SaveManagerPrefs::Instance()->Save();
   // The purchase stands, but a store that cannot write has told the player so: nothing here
   // may claim a success over that.

@@ -14,6 +14,7 @@
 #include "game/core/audio_manager.h"
 #include "game/core/single_instance.h"
 #include "game/economy/money_manager.h"
+#include "game/online/discord_hook_manager.h"
 
 namespace palmgrove {
 
@@ -77,23 +78,24 @@ std::vector<MissionAsset> MissionManager::GetActiveMissions() const {
 void MissionManager::AddProgress(MissionType type, std::int32_t amount) {
   if (amount <= 0) return;
   const std::vector<MissionAsset> missions = daftarMisi;  // handlers may edit the list
+  bool changed = false;
   for (const auto& mission : missions) {
     if (!mission || !mission->isActive || mission->tipeMisi != type) continue;
     if (Entry(mission->missionId).isClaimed) continue;
-    Advance(mission, amount);
+    changed |= Advance(mission, amount);
   }
-  if (autoSave) SaveMissions();
+  // Reports come often (walking reports every metre): only a change is worth a commit.
+  if (changed && autoSave) SaveMissions();
 }
 
 void MissionManager::AddProgressById(const std::string& missionId, std::int32_t amount) {
   const MissionAsset mission = FindMission(missionId);
   if (!mission || Entry(missionId).isClaimed) return;
-  Advance(mission, amount);
-  if (autoSave) SaveMissions();
+  if (Advance(mission, amount) && autoSave) SaveMissions();
 }
 
 // `mission` is held by value: handlers of the events below may edit the list.
-void MissionManager::Advance(MissionAsset mission, std::int64_t amount) {
+bool MissionManager::Advance(MissionAsset mission, std::int64_t amount) {
   const std::int32_t target = mission->Target();
   MissionProgressData& entry = Entry(mission->missionId);
   const std::int32_t current = entry.currentProgress;
@@ -105,9 +107,11 @@ void MissionManager::Advance(MissionAsset mission, std::int64_t amount) {
   if (current < target && next >= target) {
     PlaySfx(missionCompleteSfx);
     OnMissionComplete.Invoke();
+    DiscordHookManager::SendMissionCompleteMessage(mission->judulMisi, mission->deskripsiMisi, mission->hadiahUang);
   }
   if (showDebug) Log::Info(Format("[MissionManager] {0}: {1}/{2}", mission->judulMisi, next, target));
   OnMissionProgressChanged.Invoke(mission->missionId);
+  return next != current;
 }
 
 void MissionManager::SetProgress(const std::string& missionId, std::int32_t value) {
@@ -115,9 +119,11 @@ void MissionManager::SetProgress(const std::string& missionId, std::int32_t valu
   if (!mission) return;
   MissionProgressData& entry = Entry(missionId);
   if (entry.isClaimed) return;
+  const std::int32_t before = entry.currentProgress;
   entry.currentProgress = std::clamp(value, 0, mission->Target());
+  const bool changed = entry.currentProgress != before;
   OnMissionProgressChanged.Invoke(missionId);
-  if (autoSave) SaveMissions();
+  if (changed && autoSave) SaveMissions();
 }
 
 bool MissionManager::ClaimMission(const std::string& missionId) {

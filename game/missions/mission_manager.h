@@ -38,7 +38,8 @@ class MissionManager : public Behaviour {
   void Start() override;
   void OnDestroy() override;
 
-  // Advances every active, unclaimed mission of the type; 0 or less does nothing.
+  // Advances every active, unclaimed mission of the type; 0 or less does nothing. Progress is
+  // stored when some mission's progress moved.
   void AddProgress(MissionType type, std::int32_t amount);
   // Advances one mission, active or not; a negative amount lowers its progress.
   void AddProgressById(const std::string& missionId, std::int32_t amount);
@@ -64,7 +65,8 @@ class MissionManager : public Behaviour {
  private:
   MissionAsset FindMission(const std::string& missionId) const;
   MissionProgressData& Entry(const std::string& missionId);
-  void Advance(MissionAsset mission, std::int64_t amount);
+  // Whether the progress moved.
+  bool Advance(MissionAsset mission, std::int64_t amount);
   void PlaySfx(const ClipRef& clip) const;
   void EnsureLoaded();
 

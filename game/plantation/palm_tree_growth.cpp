@@ -9,6 +9,8 @@
 #include "engine/math/random.h"
 #include "engine/physics/collider.h"
 #include "engine/text/format.h"
+#include "game/plantation/palm_leaves_swaying.h"
+#include "game/save/save_manager.h"
 
 namespace palmgrove {
 
@@ -265,7 +267,10 @@ void PalmTreeGrowth::CompleteGrowth() {
   growthComplete = true;
   if (showDebug) Log::Info("[PalmTreeGrowth] === PERTUMBUHAN UTAMA SELESAI ===");
   ApplyLeafSwaySetting();
-  if (hasBeenHarvested || isRegrowingFruit) return;
+  if (hasBeenHarvested || isRegrowingFruit) {
+    ResumeOwedRegrowth();
+    return;
+  }
   ChooseFruitSet();
   StartFruitSetGrowth(PlansForActiveFruits({}, false));
 }
@@ -281,7 +286,8 @@ void PalmTreeGrowth::StopGrowing() {
   StopCoroutine(trunkRoutine_);
   StopCoroutine(crownRoutine_);
   StopFruitSetGrowth();
-  if (IsRoutineRunning(regrowRoutine_)) isRegrowingFruit = false;
+  // A regrowth stops where it stood but stays owed: its flag and seconds are kept, so that the
+  // tree's record and a later growth take it up again.
   StopCoroutine(regrowRoutine_);
   StopCoroutine(validateNextFrame_);
   CancelInvoke(validateDelayed_);
@@ -535,6 +541,12 @@ int PalmTreeGrowth::HarvestFruits() {
   return harvested;
 }
 
+// A harvested tree always has its next fruit set coming: a regrowth that a stop interrupted
+// counts on from its seconds.
+void PalmTreeGrowth::ResumeOwedRegrowth() {
+  if (!IsRoutineRunning(regrowRoutine_)) StartRegrowth();
+}
+
 void PalmTreeGrowth::StartRegrowth() {
   StopCoroutine(regrowRoutine_);
   regrowRoutine_ = StartCoroutine(RegrowRoutine());
@@ -661,7 +673,10 @@ void PalmTreeGrowth::ResumeTreeGrowth(float trunkElapsed, float leavesElapsed,
     growthComplete = trunkFinished = leavesFinished = true;
     if (showDebug) Log::Info("[PalmTreeGrowth] Pohon sudah selesai tumbuh (dari save)");
     ApplyLeafSwaySetting();
-    if (hasBeenHarvested || isRegrowingFruit) return;
+    if (hasBeenHarvested || isRegrowingFruit) {
+      ResumeOwedRegrowth();
+      return;
+    }
     if (fruits.empty()) {
       ChooseFruitSet();
     } else {
@@ -761,14 +776,15 @@ void PalmTreeGrowth::SetElapsedTimes(float trunkElapsed, float leavesElapsed) {
 // --- Small helpers -------------------------------------------------------------------------
 
 void PalmTreeGrowth::ApplyLeafSwaySetting() {
-  // The leaf-sway component (culling and sway work) is switched on or off here to match
-  // enablePalmLeavesSwaying once it exists; until then a tree has nothing to switch.
+  // On the root, else on a child.
+  if (PalmLeavesSwaying* sway = GetComponentInChildren<PalmLeavesSwaying>()) sway->SetEnabled(enablePalmLeavesSwaying);
 }
 
 const Template* PalmTreeGrowth::LooseBunchTemplate() const {
-  // The save manager's loose-bunch template stands in for a tree without its own once the
-  // save manager exists.
-  return fallenFruitPrefab ? &fallenFruitPrefab : nullptr;
+  if (fallenFruitPrefab) return &fallenFruitPrefab;
+  // A tree without its own template takes the save manager's.
+  const SaveManager* saves = SaveManager::Instance();
+  return saves && saves->fallenFruitPrefab ? &saves->fallenFruitPrefab : nullptr;
 }
 
 int PalmTreeGrowth::FruitIndexOf(const GameObject* fruit) const {

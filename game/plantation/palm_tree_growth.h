@@ -92,7 +92,8 @@ class PalmTreeGrowth : public Behaviour {
   // --- Life cycle --------------------------------------------------------------------------
   void StartGrowing();
   void Siram();
-  // Ends every routine of the tree and leaves it where it stands.
+  // Ends every routine of the tree and leaves it where it stands; a harvested tree's regrowth
+  // is paused, not forgotten.
   void StopGrowing();
   // Back to the unplanted look and state; a later StartGrowing runs the whole cycle again.
   void ResetTree();
@@ -188,6 +189,7 @@ class PalmTreeGrowth : public Behaviour {
   void TrackFruit(int index, float elapsed);
   void StopFruitSetGrowth();
   void StartRegrowth();
+  void ResumeOwedRegrowth();
   void ValidateHarvestState();
   void ScheduleDelayedValidation();
   void ClearRunState();

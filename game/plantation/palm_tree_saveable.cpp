@@ -1,6 +1,7 @@
 #include "game/plantation/palm_tree_saveable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -45,6 +46,32 @@ bool FruitSetWasGrowing(const PalmTreeSaveData& data) {
   if (data.hasBeenHarvested || data.isReadyToHarvest || data.isRegrowingFruit) return false;
   return std::any_of(data.activeFruits.begin(), data.activeFruits.end(),
                      [](const FruitSaveData& f) { return f.totalDuration > 0 && f.elapsedSeconds < f.totalDuration; });
+}
+
+// Seconds as a damaged or hand-edited file may hold them, brought into 0..most.
+float SecondsWithin(float seconds, float most) {
+  if (!std::isfinite(seconds) || seconds < 0) return 0;
+  return std::min(seconds, most);
+}
+
+float FractionWithin(float fraction) { return std::isfinite(fraction) ? Mathf::Clamp01(fraction) : 0.0f; }
+
+// The record with every time and progress inside the ranges of this tree's phases (its preset
+// already applied), so that no stored value can stall a phase or send it past its end.
+PalmTreeSaveData WithinRanges(PalmTreeSaveData data, const PalmTreeGrowth& growth) {
+  data.seedlingElapsedSeconds = SecondsWithin(data.seedlingElapsedSeconds, growth.seedlingDuration);
+  data.trunkElapsedSeconds = SecondsWithin(data.trunkElapsedSeconds, growth.trunkGrowthDuration * 60.0f);
+  data.leafElapsedSeconds = SecondsWithin(data.leafElapsedSeconds, growth.leafGrowthDuration * 60.0f);
+  data.fruitRegrowElapsedSeconds = SecondsWithin(data.fruitRegrowElapsedSeconds, growth.fruitRegrowDuration * 60.0f);
+  data.trunkProgress = FractionWithin(data.trunkProgress);
+  data.leafProgress = FractionWithin(data.leafProgress);
+  const float longestFruit = growth.fruitGrowthDurationMax * 60.0f;
+  for (FruitSaveData& f : data.activeFruits) {
+    f.growthProgress = FractionWithin(f.growthProgress);
+    f.totalDuration = SecondsWithin(f.totalDuration, longestFruit);  // 0: not known
+    f.elapsedSeconds = SecondsWithin(f.elapsedSeconds, f.totalDuration > 0 ? f.totalDuration : longestFruit);
+  }
+  return data;
 }
 
 std::vector<FruitResumeData> ResumeList(const PalmTreeSaveData& data) {
@@ -133,14 +160,15 @@ PalmTreeSaveData PalmTreeSaveable::ExportSaveData() const {
   return data;
 }
 
-void PalmTreeSaveable::ImportSaveData(const PalmTreeSaveData& data) {
+void PalmTreeSaveable::ImportSaveData(const PalmTreeSaveData& record) {
   PalmTreeGrowth* growth = growthScript.get();
   if (!growth) return;
   growth->PrepareForLoad();
   fruitElapsedSeconds.clear();
   fruitTotalDurations.clear();
-  transform().SetPositionAndRotation(data.position, Quaternion::Euler(data.rotation));
-  growth->ApplyPreset(data.growthPresetIndex, data.fruitCountPresetIndex);
+  transform().SetPositionAndRotation(record.position, Quaternion::Euler(record.rotation));
+  growth->ApplyPreset(record.growthPresetIndex, record.fruitCountPresetIndex);
+  const PalmTreeSaveData data = WithinRanges(record, *growth);
   growth->sudahDisiram = data.sudahDisiram;
 
   if (data.growthComplete) {
@@ -199,11 +227,13 @@ void PalmTreeSaveable::ImportComplete(PalmTreeGrowth& growth, const PalmTreeSave
     Log::Info(Format("[PalmTreeSaveable] {0} loaded as COMPLETE | ReadyHarvest: {1} | Harvested: {2} | Watered: {3}",
                      treeId, data.isReadyToHarvest, data.hasBeenHarvested, data.sudahDisiram));
   }
-  if (data.isRegrowingFruit) {
-    growth.ResumeRegrowFruits(data.fruitRegrowElapsedSeconds);
+  // A harvested tree whose record lost its regrowth (a stop used to clear it) regrows from the
+  // start rather than never fruiting again.
+  if (data.isRegrowingFruit || data.hasBeenHarvested) {
+    const float regrownSeconds = data.isRegrowingFruit ? data.fruitRegrowElapsedSeconds : 0.0f;
+    growth.ResumeRegrowFruits(regrownSeconds);
     if (showDebug) {
-      Log::Info(Format("[PalmTreeSaveable] {0} resuming FRUIT REGROW | Elapsed: {1:F1} sec", treeId,
-                       data.fruitRegrowElapsedSeconds));
+      Log::Info(Format("[PalmTreeSaveable] {0} resuming FRUIT REGROW | Elapsed: {1:F1} sec", treeId, regrownSeconds));
     }
   } else if (stillGrowing) {
     // The set goes on growing from the saved seconds and turns ripe with its slowest fruit.

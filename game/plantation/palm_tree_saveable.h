@@ -24,7 +24,9 @@ class PalmTreeSaveable : public Behaviour {
   void SetTreeId(const std::string& newId);
 
   FarmSaveSystem::PalmTreeSaveData ExportSaveData() const;
-  void ImportSaveData(const FarmSaveSystem::PalmTreeSaveData& data);
+  // Resumes the phase the record was saved in; its times and progress are first brought into
+  // the ranges of the tree's phases.
+  void ImportSaveData(const FarmSaveSystem::PalmTreeSaveData& record);
 
   void UpdateFruitElapsed(int index, float elapsed, float total);
   void UpdateTrunkElapsed(float seconds) { trunkElapsedSeconds_ = seconds; }

@@ -8,6 +8,7 @@
 #include "game/economy/inventory_manager.h"
 #include "game/missions/mission_manager.h"
 #include "game/plantation/palm_tree_growth.h"
+#include "game/plantation/palm_tree_lod.h"
 #include "game/plantation/palm_tree_saveable.h"
 #include "game/plantation/planting_area_checker.h"
 #include "game/plantation/plot_interaction_manager.h"
@@ -122,6 +123,7 @@ GameObject* PlotBehavior::SpawnTree() {
       Instantiate(treePrefab, transform().position() + spawnOffset, Quaternion::identity(), &transform());
   tree->name = "Tree_" + plotId;
   if (PalmTreeSaveable* saveable = tree->GetComponent<PalmTreeSaveable>()) saveable->SetTreeId("tree_" + plotId);
+  if (!tree->GetComponent<PalmTreeLOD>()) tree->AddComponent<PalmTreeLOD>();
   MarkPlanted(*tree);
   return tree;
 }

@@ -10,6 +10,7 @@
 #include "engine/math/color.h"
 #include "engine/text/format.h"
 #include "game/core/save_manager_prefs.h"
+#include "game/core/secure_prefs.h"
 #include "game/missions/mission_manager.h"
 #include "game/player/first_person_controller.h"
 #include "game/player/player_strength_stats.h"
@@ -44,14 +45,7 @@ void PlayerStats::Start() {
   hungerThirstDrainRate = maxHungerThirst / std::max(timeToEmptyHungerThirst, kMinPhaseSeconds);
 
   if (SaveManagerPrefs::HasSavedPlayerStats()) {
-    float stamina = 0;
-    float hungerThirst = 0;
-    int level = 1;
-    float power = 1;
-    // Strength is the strength component's to restore; only the vitals are taken here.
-    SaveManagerPrefs::LoadPlayerStats(stamina, hungerThirst, level, power);
-    currentStamina = ClampVital(stamina, maxStamina);
-    currentHungerThirst = ClampVital(hungerThirst, maxHungerThirst);
+    TakeStoredVitals();
     Log::Info(Format("[PlayerStats] Loaded dari save - DayaTahan: {0:F1}/{1}", currentHungerThirst, maxHungerThirst));
   }
 
@@ -135,6 +129,21 @@ void PlayerStats::RevivePlayer() {
   UpdateStaminaBar();
   UpdateHungerThirstBar();
   Log::Info("[PlayerStats] Player stats direstore.");
+}
+
+void PlayerStats::TakeStoredVitals() {
+  float stamina = 0;
+  float hungerThirst = 0;
+  int level = 1;
+  float power = 1;
+  // Strength is the strength component's to restore; only the vitals are taken here.
+  SaveManagerPrefs::LoadPlayerStats(stamina, hungerThirst, level, power);
+  // The store reads a missing or damaged entry as 0, which would start the player starving or
+  // out of breath: such a vital keeps its full value, as in a fresh game.
+  if (SecurePrefs::HasKey(SaveManagerPrefs::PLAYER_STAMINA_KEY)) currentStamina = ClampVital(stamina, maxStamina);
+  if (SecurePrefs::HasKey(SaveManagerPrefs::PLAYER_HUNGER_THIRST_KEY)) {
+    currentHungerThirst = ClampVital(hungerThirst, maxHungerThirst);
+  }
 }
 
 void PlayerStats::LoadFromSave(float stamina, float hungerThirst) {

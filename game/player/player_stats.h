@@ -56,6 +56,8 @@ class PlayerStats : public Behaviour {
   void LoadFromSave(float stamina, float hungerThirst);
 
  private:
+  // The stored vitals over the full ones; a vital whose entry is missing or damaged stays full.
+  void TakeStoredVitals();
   void EvaluateKelaparanState(bool raiseEvents);
   void UpdateStaminaBar() const;
   void UpdateHungerThirstBar() const;

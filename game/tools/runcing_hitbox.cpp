@@ -20,7 +20,7 @@ void RuncingHitbox::Awake() {
   }
   hitCollider = GetComponent<Collider>();
   if (Collider* collider = hitCollider.get()) {
-    collider->isTrigger = true;
+    collider->SetIsTrigger(true);
     collider->SetEnabled(false);
   }
 }

@@ -7,7 +7,9 @@
 #include "engine/prefs/player_prefs.h"
 #include "engine/text/format.h"
 #include "game/core/save_manager_prefs.h"
+#include "game/economy/game_performance_stats.h"
 #include "game/economy/money_manager.h"
+#include "game/online/discord_hook_manager.h"
 #include "game/vehicles/truck_bed_collector.h"
 #include "game/vehicles/truck_bed_fruit_loader.h"
 
@@ -108,7 +110,7 @@ void PalmFruitSellZone::SellFruits() {
     // both the money and the bunches, which would sell again.
     PrefsBatch batch;
     if (MoneyManager* money = MoneyManager::Instance()) money->AddMoney(total);
-    // The lifetime statistics record the sale here once they exist.
+    GamePerformanceStats::RecordFruitsSold(count);
     SaveManagerPrefs::SaveFruitCount(0);
     if (TruckBedCollector* collector = fruitCollector.get()) collector->UnloadAllFruits();
     if (TruckBedFruitLoader* loader = fruitLoader.get()) loader->RefreshFromPrefs();
@@ -117,7 +119,7 @@ void PalmFruitSellZone::SellFruits() {
   SetShown(successPanel, true);
   if (Text* sold = soldCountText.get()) sold->text = Format(soldCountFormat, count);
   if (Text* gained = moneyGainedText.get()) gained->text = Format(moneyGainedFormat, total);
-  // The sale notice goes to the Discord channel here once the notifier exists.
+  DiscordHookManager::SendSellFruitMessage(count, total);
   onSellCompleted.Invoke(count, total);
   if (showDebug) Log::Info(Format("[PalmFruitSellZone] Jual {0} buah. Total Rp {1:N0}", count, total));
 }

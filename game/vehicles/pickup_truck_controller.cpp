@@ -46,7 +46,7 @@ void PickupTruckController::Start() {
     body->centerOfMass = kCenterOfMass;
   }
   if (auto* box = GetComponent<BoxCollider>()) {
-    box->center = kColliderCenter;
+    box->SetCenter(kColliderCenter);
     box->SetSize(kColliderSize);
   }
   carEntry = GetComponent<CarEntrySystem>();

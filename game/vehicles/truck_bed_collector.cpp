@@ -34,7 +34,7 @@ void TruckBedCollector::Initialize() {
   instanceId = GetInstanceID();
   Info(Format("[TruckBedCollector] Start: instanceId={0}, object={1}", instanceId, gameObject().name));
   if (Collider* volume = GetComponent<Collider>(); volume && !volume->isTrigger) {
-    volume->isTrigger = true;
+    volume->SetIsTrigger(true);
     Info("[TruckBedCollector] Collider diubah menjadi Trigger otomatis");
   }
 

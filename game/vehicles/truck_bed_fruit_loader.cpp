@@ -6,6 +6,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/text/format.h"
 #include "game/core/save_manager_prefs.h"
+#include "game/economy/game_performance_stats.h"
 #include "game/vehicles/truck_bed_fruit_slot_trigger.h"
 #include "game/vehicles/truck_bed_slots.h"
 
@@ -61,7 +62,7 @@ void TruckBedFruitLoader::PrepareSlots() {
       }
     }
     if (setColliderTriggerInSlots) {
-      if (auto* collider = slot->GetComponent<Collider>()) collider->isTrigger = true;
+      if (auto* collider = slot->GetComponent<Collider>()) collider->SetIsTrigger(true);
     }
     auto* reporter = slot->GetComponent<TruckBedFruitSlotTrigger>();
     if (!reporter) reporter = slot->AddComponent<TruckBedFruitSlotTrigger>();
@@ -102,7 +103,7 @@ void TruckBedFruitLoader::HandleFruitHitTerrain(std::int32_t slotIndex, GameObje
   slot->SetActive(false);
   loadedCount = truck_bed::CountShown(fruitSlots, SlotLimit());
   SaveManagerPrefs::SaveFruitCount(loadedCount);
-  // The lifetime statistics count the lost bunch here once they exist.
+  GamePerformanceStats::RecordFruitsFellDuringDelivery(1);
   Info(Format("[TruckBedFruitLoader] Buah jatuh ke terrain. Slot {0} dimatikan. Total: {1}", slotIndex, loadedCount));
   onFruitFell.Invoke(slotIndex);
 }

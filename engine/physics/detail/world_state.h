@@ -15,6 +15,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -110,13 +111,57 @@ struct ColliderEntry : Owner {
   GameObject& gameObject() const { return collider->gameObject(); }
 };
 
+// Bullet walks every body several times a step, the sleeping ones too: bodies kept side by side
+// (as a game that makes them all at once has them) keep those walks in the cache, where bodies
+// scattered among the objects and components of the scene would miss it at every one.
+class BodyPool {
+ public:
+  BodyPool() = default;
+  BodyPool(const BodyPool&) = delete;
+  BodyPool& operator=(const BodyPool&) = delete;
+  ~BodyPool();
+
+  btRigidBody* Make(const btRigidBody::btRigidBodyConstructionInfo& info);
+  void Free(btRigidBody* body);
+
+ private:
+  struct alignas(btRigidBody) Slot {
+    std::byte bytes[sizeof(btRigidBody)];
+  };
+  static constexpr std::size_t kSlotsPerChunk = 256;
+  std::vector<std::unique_ptr<Slot[]>> chunks_;
+  std::vector<Slot*> free_;  // the lowest address last, so that bodies fill a chunk in order
+};
+
+// A body handed back to its pool when its entry goes.
+struct PooledBodyDeleter {
+  BodyPool* pool = nullptr;
+  void operator()(btRigidBody* body) const { pool->Free(body); }
+};
+
+// Bullet tells a body's motion state when a step has moved it: only awake bodies hear it, so the
+// world learns which bodies to write back without looking at the sleeping ones.
+class BodyMotionState final : public btMotionState {
+ public:
+  explicit BodyMotionState(BodyEntry& entry) : entry_(entry) {}
+  void getWorldTransform(btTransform& pose) const override;
+  void setWorldTransform(const btTransform& pose) override;
+
+ private:
+  BodyEntry& entry_;
+};
+
 struct BodyEntry : Owner {
-  BodyEntry() : Owner(Kind::Body) {}
+  BodyEntry() : Owner(Kind::Body), motionState(*this) {}
   WorldState* world = nullptr;
   Rigidbody* rb = nullptr;
   std::uint64_t id = 0;
+  // The solid colliders it carries. Bullet collides the body through this compound, or through
+  // `direct`'s own shape when that is the only one and sits on the centre of mass.
   std::unique_ptr<btCompoundShape> compound;
-  std::unique_ptr<btRigidBody> body;
+  ColliderEntry* direct = nullptr;
+  BodyMotionState motionState;
+  std::unique_ptr<btRigidBody, PooledBodyDeleter> body;
   std::vector<ColliderEntry*> colliders;  // compound children and triggers that follow it
   bool inWorld = false;
   bool massDirty = false;  // queued for a rebuild of mass, shape and flags
@@ -132,7 +177,8 @@ struct BodyEntry : Owner {
   Vector3 velocityBeforeStep{};
   btVector3 originBeforeStep;
   btQuaternion rotationBeforeStep;
-  bool wasActive = true;
+  std::uint64_t awakeMark = 0;  // the step whose awake list holds it
+  bool woken = false;           // listed as woken since the last step
   bool hasMovePosition = false;
   bool hasMoveRotation = false;
   bool movedKinematically = false;
@@ -193,6 +239,8 @@ struct PairState {
   bool trigger = false;
   bool enteredA = false, enteredB = false;  // Enter was delivered to that side
   bool isNew = true;                        // Enter not sent yet
+  bool held = false;                        // both sides asleep: the contact holds unseen
+  bool wantsPoints = false;                 // a side hears collisions: gather this step's points
   std::uint64_t seenStep = 0;
   Vector3 velocityA{}, velocityB{};
   std::vector<GatheredPoint> points;
@@ -219,6 +267,12 @@ class WorldState {
   // The entry of a collider, placed in the world (null when it is not live).
   ColliderEntry* LiveCollider(const Collider& c);
   void ResetCenterOfMass(Rigidbody& rb);
+  // Lists a body that MovePosition or MoveRotation was called on, for the next step.
+  void QueueMove(BodyEntry& b);
+  // Wakes a dynamic body and notes it for the next step; every wake-up outside a step goes here.
+  void Wake(BodyEntry& b);
+  // Called by a body's motion state inside the step that moved it.
+  void NoteMoved(BodyEntry& b) { movedInStep_.push_back(&b); }
 
   // --- frame ------------------------------------------------------------------------------
   void Step(float dt);
@@ -264,7 +318,11 @@ class WorldState {
   BodyEntry* FindOwnerBody(const Collider& c) const;
   void RebuildBody(BodyEntry& b);
   void PlaceChildren(BodyEntry& b);
-  void ScanFields();
+  bool FieldsChanged(const ColliderEntry& e) const;
+  void LookForFieldEdits(BodyEntry& b);
+  void ListAwake(BodyEntry& b);
+  void ListWoken();
+  void CheckStaticFieldsUnchanged() const;
   void SyncTransforms(bool force);
   void TeleportBody(BodyEntry& b);
   void UpdateFollowers(BodyEntry& b);
@@ -276,7 +334,13 @@ class WorldState {
 
   // Contacts (contacts.cpp).
   void GatherContacts();
+  // The listed pair of two colliders that meet (made when new, readied for this step's points),
+  // or null when their contact does not count.
+  PairState* PairFor(ColliderEntry& c0, ColliderEntry& c1, bool& c0IsA);
   void ReportContacts();
+  void EndUnseenPairs(std::vector<PairState>& ended);
+  void RecheckHeldPairs(std::vector<PairState>& ended);
+  bool BothAsleep(const PairState& s) const;
   void EndPairsOf(ColliderEntry& e, std::vector<PairState>& ended);
   static void EndPair(PairState& s, std::vector<PairState>& ended);
   void DeliverEnded(std::vector<PairState>& ended);
@@ -292,10 +356,20 @@ class WorldState {
   std::unique_ptr<btOverlapFilterCallback> filter_;
 
   std::vector<std::unique_ptr<ColliderEntry>> colliders_;
+  BodyPool bodyPool_;  // before bodies_: it outlives them
   std::vector<std::unique_ptr<BodyEntry>> bodies_;
   std::vector<ColliderEntry*> grounds_;
+  std::vector<ColliderEntry*> characters_;
+  // Awake bodies, known without looking at the sleeping ones: those the last step moved, those
+  // woken since, and the kinematic ones (never asleep).
+  std::vector<BodyEntry*> awake_;        // at the start of this step
+  std::vector<BodyEntry*> movedInStep_;  // moved by the last step, as their motion states heard
+  std::vector<BodyEntry*> woken_;        // woken since the last step
+  std::vector<BodyEntry*> kinematics_;
+  std::uint64_t awakeMark_ = 0;
   std::vector<ColliderEntry*> homeless_;
   std::vector<BodyEntry*> dirtyBodies_;
+  std::vector<BodyEntry*> moving_;  // with a MovePosition or MoveRotation for the next step
   std::vector<BodyEntry*> written_;
   bool structureDirty_ = false;
   std::uint64_t syncedStamp_ = 0;
@@ -307,6 +381,10 @@ class WorldState {
   std::unordered_map<PairKey, PairState, PairKeyHash> pairs_;
   std::vector<PairKey> newPairs_;
   std::vector<PairKey> stayPairs_;
+  std::vector<PairKey> seenPairs_;      // met in this step's contacts
+  std::vector<PairKey> lastSeenPairs_;  // met in the step before
+  std::vector<PairKey> heldPairs_;      // may hold keys of pairs no longer held
+  bool recheckHeld_ = false;            // a body woke or the structure changed
   Collision collision_;  // reused for every collision callback of a step
   bool collisionInUse_ = false;
   std::uint64_t stepCount_ = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,75 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameAndEmptiesHandles) {
   EXPECT_FALSE(compHandle);
   EXPECT_FALSE(childHandle);
   EXPECT_EQ(events, (std::vector<std::string>{"r.Update", "r.LateUpdate", "r.OnDisable", "r.OnDestroy"}));
+}
+
+// A duplicate singleton removes itself in its Awake; it must not go on to run OnEnable, Start or
+// Update (a second money manager would overwrite the stored balance in its Start).
+TEST_F(LifecycleTest, ComponentDestroyedBeforeItsFirstFrameGetsNoEnableStartOrUpdate) {
+  struct SelfRemover : Recorder {
+    bool wholeObject = true;
+    void Awake() override {
+      Recorder::Awake();
+      if (wholeObject) {
+        Destroy(&gameObject());
+      } else {
+        Destroy(this);
+      }
+    }
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::vector<std::string> journal;
+  };
+  const std::vector<std::string> awokeOnly = {"r.Awake", "r.OnDestroy"};
+  // Made on an active object outside a build, a component is enabled as it is added.
+  const std::vector<std::string> enabledAtCreation = {"r.Awake", "r.OnEnable", "r.OnDisable", "r.OnDestroy"};
+  const std::vector<Case> cases = {
+      {"object destroyed in its own Awake",
+       [] { CreateGameObject("o")->AddComponent<SelfRemover>(); }, awokeOnly},
+      {"component destroyed in its own Awake",
+       [] {
+         CreateGameObject("o")->AddComponent<SelfRemover>([](SelfRemover& s) { s.wholeObject = false; });
+       },
+       awokeOnly},
+      {"object destroyed right after it was made",
+       [] {
+         GameObject* go = CreateGameObject("o");
+         go->AddComponent<Recorder>();
+         Destroy(go);
+       },
+       enabledAtCreation},
+      {"object destroyed in a build, after its components awoke",
+       [] {
+         GameObject* go = nullptr;
+         {
+           BuildScope build;
+           go = CreateGameObject("o");
+           go->AddComponent<Recorder>();
+         }
+         Destroy(go);
+       },
+       enabledAtCreation},
+      {"destroyed object activated again before its first frame",
+       [] {
+         GameObject* go = CreateGameObject("o");
+         auto* r = go->AddComponent<Recorder>();
+         Destroy(go);
+         go->SetActive(false);
+         go->SetActive(true);
+         r->SetEnabled(false);
+         r->SetEnabled(true);
+       },
+       enabledAtCreation},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    events.clear();
+    c.make();
+    StepFrames(2, 0.02);
+    EXPECT_EQ(events, c.journal);
+  }
 }
 
 TEST_F(LifecycleTest, DelayedDestroyWaitsGameSeconds) {

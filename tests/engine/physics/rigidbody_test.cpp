@@ -298,6 +298,40 @@ TEST_F(RigidbodyTest, EditsToColliderFieldsAndLayersTakeEffect) {
   EXPECT_LT(other->transform().position().y, -1.0f);
 }
 
+// Static and sleeping colliders are not looked at every step: their setters mark them.
+TEST_F(RigidbodyTest, SettersReachStaticAndSleepingColliders) {
+  Ground();
+  // A static wall in the way of a floating box, made a trigger: the box goes through.
+  GameObject* wall = CreateGameObject("Wall");
+  wall->transform().SetPosition({0, 2, 3});
+  auto* wallBox = wall->AddComponent<BoxCollider>([](BoxCollider& b) { b.size = {4, 2, 0.5f}; });
+  Rigidbody* floating = FloatingBox({0, 2, 0});
+  RunFor(0.5);
+  wallBox->SetIsTrigger(true);
+  floating->SetVelocity({0, 0, 4});
+  RunFor(2.0);
+  EXPECT_GT(floating->transform().position().z, 6.0f);
+
+  // A sleeping box raised by its collider's new centre and grown by its new size.
+  Rigidbody* sleeper = Box({10, 0.5f, 0});
+  RunFor(3.0);
+  ASSERT_TRUE(sleeper->IsSleeping());
+  sleeper->GetComponent<BoxCollider>()->SetCenter({0, -0.5f, 0});
+  RunFor(1.0);
+  EXPECT_NEAR(sleeper->transform().position().y, 1.0f, 0.02f);
+
+  // A static capsule's new height and axis.
+  GameObject* post = CreateGameObject("Post");
+  post->transform().SetPosition({-10, 0, 0});
+  auto* capsule = post->AddComponent<CapsuleCollider>([](CapsuleCollider& c) { c.height = 1; });
+  capsule->SetHeight(6);
+  EXPECT_NEAR(capsule->bounds().max().y, 3.0f, 1e-3f);
+  capsule->SetDirection(0);
+  capsule->SetRadius(0.25f);
+  EXPECT_NEAR(capsule->bounds().max().x, -7.0f, 1e-3f);
+  EXPECT_NEAR(capsule->bounds().max().y, 0.25f, 1e-3f);
+}
+
 TEST_F(RigidbodyTest, SleepAndWakeUp) {
   Rigidbody* rb = Box({0, 10, 0});
   FixedSteps(5);

@@ -10,6 +10,7 @@
 #include "game/economy/money_manager.h"
 #include "game/tools/watering_tool.h"
 #include "support/store_faults.h"
+#include "support/recording_services.h"
 #include "support/test_runtime.h"
 
 using namespace engine;
@@ -199,6 +200,17 @@ TEST_F(SaveManagerPrefsTest, SaveWritesTheItemCountsAndTheMoneyAndFlushes) {
   EXPECT_TRUE(SecurePrefs::HasKey("Inv_Checksum"));
   EXPECT_EQ(SecurePrefs::GetInt("uang_pemain"), 61000);
   EXPECT_FALSE(SecurePrefs::HasKey("persen_air_penyiram"));  // no watering can in the scene
+}
+
+TEST_F(SaveManagerPrefsTest, EverySaveAlsoQueuesTheMoneyForTheServer) {
+  auto* client = CreateGameObject("UserStatsSyncClient")->AddComponent<testing_support::RecordingStatsClient>();
+  BuildScene();
+  Step();
+  money->SetMoney(61000);
+  client->queued.clear();
+  saver->Save();
+  RunFor(61);  // the periodic save
+  EXPECT_EQ(client->queued, (std::vector<std::int32_t>{61000, 61000}));
 }
 
 TEST_F(SaveManagerPrefsTest, SaveWritesTheLiveCansWaterLevel) {

@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/core/secure_prefs.h"
 #include "game/missions/mission_manager.h"
+#include "support/recording_services.h"
 #include "support/test_runtime.h"
 
 using namespace engine;
@@ -216,6 +217,41 @@ TEST_F(MoneyManagerTest, TheServerAnswerNeverUndoesMoneyEarnedOrSpentWhileWaitin
   EXPECT_EQ(SecurePrefs::GetInt("uang_pemain"), 7000);
 }
 
+// With the backend's statistics client in the scene: the first frame asks it for the stored
+// money, its answer reconciles, and every change of the balance after that queues an upload.
+TEST_F(MoneyManagerTest, TheStatisticsClientIsAskedAtStartAndToldOfEveryChange) {
+  auto* client = CreateGameObject("UserStatsSyncClient")->AddComponent<testing_support::RecordingStatsClient>();
+  MoneyManager* money = Start();
+  ASSERT_EQ(client->downloads.size(), 1u);
+  EXPECT_TRUE(client->queued.empty());  // a fresh start stores its money without an upload
+  client->downloads[0](true, 0);        // the server does not know this game yet
+  EXPECT_EQ(client->queued, std::vector<std::int32_t>{100000});
+  money->AddMoney(5000);
+  money->SpendMoney(20000);
+  money->RefundMoney(1000);
+  money->SetMoney(-3);
+  EXPECT_EQ(client->queued, (std::vector<std::int32_t>{100000, 105000, 85000, 86000, 0}));
+  money->LoadMoneyFromServer();
+  ASSERT_EQ(client->downloads.size(), 2u);
+  client->downloads[1](true, 300000);  // adopted without an upload
+  EXPECT_EQ(money->GetMoney(), 300000);
+  EXPECT_EQ(client->queued.size(), 5u);
+}
+
+TEST_F(MoneyManagerTest, OnlyMoneyEarnedCountsInTheLifetimeStatistics) {
+  using Counter = palmgrove::GamePerformanceStats::Counter;
+  auto* stats = CreateGameObject("GamePerformanceStats")->AddComponent<testing_support::RecordingStats>();
+  MoneyManager* money = Start();
+  money->AddMoney(5000);
+  money->RefundMoney(1000);
+  money->SpendMoney(2000);
+  money->AddMoney(0);
+  money->SetMoney(kMax - 10);
+  money->AddMoney(500);  // only what fits
+  EXPECT_EQ(stats->records, (std::vector<std::pair<Counter, std::int32_t>>{{Counter::MoneyGained, 5000},
+                                                                            {Counter::MoneyGained, 10}}));
+}
+
 TEST_F(MoneyManagerTest, AnAnswerForAManagerThatIsGoneIsDropped) {
   MoneyManager* money = Start();
   auto callback = money->ServerMoneyCallback();
@@ -276,6 +312,22 @@ TEST_F(MoneyManagerTest, ASecondManagerWarnsAndRemovesItselfAndTheSceneIsSearche
     later->AddComponent<MoneyManager>();
     EXPECT_EQ(MoneyManager::Instance(), later->GetComponent<MoneyManager>());
   }
+}
+
+TEST_F(MoneyManagerTest, ARemovedDuplicateNeverStartsSoTheStoredBalanceStays) {
+  MoneyManager* first = Start();
+  first->SpendMoney(60000);
+  // Left to start, this copy would store its own starting money over the balance.
+  Ref<GameObject> second(CreateGameObject("MoneyManager2"));
+  second->AddComponent<MoneyManager>([](MoneyManager& m) {
+    m.uangAwal = 5;
+    m.autoLoadSaatStart = false;
+  });
+  StepFrames(3);
+  EXPECT_FALSE(second);
+  EXPECT_EQ(first->GetMoney(), 40000);
+  EXPECT_EQ(label->text, "Rp 40.000");
+  EXPECT_EQ(SecurePrefs::GetInt("uang_pemain", -1), 40000);
 }
 
 TEST_F(MoneyManagerTest, MoneyMissionsFollowTheBalanceOnEveryCredit) {

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "game/core/save_manager_prefs.h"
 #include "game/core/secure_prefs.h"
 #include "game/economy/shop_world.h"
 #include "engine/prefs/player_prefs.h"
 #include "support/store_faults.h"
+#include "support/recording_services.h"
 #include "support/test_runtime.h"
 
 using namespace engine;
@@ -142,6 +145,22 @@ TEST_F(TokoManagerTest, ItemsTheStoreCannotTakeAreRefundedNotEarned) {
   EXPECT_TRUE(w.gagal->isPlaying());
   RestartAfterCrash();
   EXPECT_EQ(SecurePrefs::GetInt("uang_pemain"), 50000);
+}
+
+// A purchase is noticed on the Discord channel; a refused or refunded one is not, and money
+// handed back is no money earned for the lifetime statistics.
+TEST_F(TokoManagerTest, OnlyACompletedPurchaseIsNoticedAndARefundIsNoEarning) {
+  auto pupuk = Item("pupuk", "Pupuk", KategoriItem::Makanan, [](ItemData& i) { i.harga = 7000; });
+  std::vector<ItemAsset> goods = items.all();
+  goods.push_back(pupuk);
+  auto* notifier = CreateGameObject("DiscordHookManager")->AddComponent<testing_support::RecordingNotifier>();
+  auto* stats = CreateGameObject("GamePerformanceStats")->AddComponent<testing_support::RecordingStats>();
+  Start(20000, &goods);
+  EXPECT_TRUE(w.shop->BeliItem(items.bibit.get(), 3));
+  EXPECT_FALSE(w.shop->BeliItem(items.bibit.get(), 30));  // not enough money
+  EXPECT_FALSE(w.shop->BeliItem(pupuk.get(), 1));         // the store cannot take it: refunded
+  EXPECT_EQ(notifier->notices, std::vector<std::string>{"purchase Bibit Sawit 3 15000"});
+  EXPECT_TRUE(stats->records.empty());
 }
 
 TEST_F(TokoManagerTest, OtherRefusalsSayWhyAndOnlyAnEmptyRequestIsSilent) {

@@ -7,6 +7,7 @@
 #include "game/core/audio_manager.h"
 #include "game/economy/money_manager.h"
 #include "game/missions/mission_trigger.h"
+#include "support/recording_services.h"
 #include "support/test_runtime.h"
 
 using namespace engine;
@@ -87,6 +88,23 @@ TEST_F(MissionManagerTest, ProgressClampsAtTheTargetAndCompletesOnce) {
   m->AddProgress(MissionType::TanamPohonSawit, 1);
   EXPECT_EQ(Progress(m, "tanam"), 10);  // claimed is final
   EXPECT_EQ(Progress(m, "tanam_banyak"), 1);
+}
+
+// A mission completed by a report is noticed on the Discord channel once, with its title,
+// description and reward; one set to its target by SetProgress completes without effects.
+TEST_F(MissionManagerTest, ACompletedMissionIsNoticedOnceWhenTheNotifierIsThere) {
+  auto panen = std::make_shared<MissionData>(*list[3]);
+  panen->deskripsiMisi = "Panen 4 tandan.";
+  list[3] = panen;
+  auto* notifier = CreateGameObject("DiscordHookManager")->AddComponent<testing_support::RecordingNotifier>();
+  MissionManager* m = MakeManager();
+  m->AddProgress(MissionType::PanenBuah, 2);
+  m->AddProgress(MissionType::PanenBuah, 2);
+  m->AddProgress(MissionType::PanenBuah, 2);
+  m->SetProgress("tanam", 10);
+  m->AddProgressById("tanam_lama", 5);
+  EXPECT_EQ(notifier->notices, (std::vector<std::string>{"mission Misi panen / Panen 4 tandan. 15000",
+                                                         "mission Misi tanam_lama /  1000"}));
 }
 
 TEST_F(MissionManagerTest, ByIdReachesInactiveMissionsAndMayLowerProgress) {
@@ -213,13 +231,30 @@ TEST_F(MissionManagerTest, WithoutAutoSaveNothingIsStoredUntilSaveMissions) {
   EXPECT_EQ(Progress(MakeManager(), "tanam"), 1);
 }
 
-TEST_F(MissionManagerTest, AReportOfNothingDoesNothingAndAnyOtherReportSaves) {
+TEST_F(MissionManagerTest, OnlyAReportThatMovesSomeProgressIsStored) {
   MissionManager* m = MakeManager();
   m->AddProgress(MissionType::TanamPohonSawit, 0);
   m->AddProgress(MissionType::TanamPohonSawit, -2);
+  m->AddProgress(MissionType::Merokok, 1);  // no mission of that type
+  m->AddProgressById("panen", 0);
+  m->SetProgress("panen", 0);
   EXPECT_FALSE(PlayerPrefs::HasKey("MissionSaveData"));
-  m->AddProgress(MissionType::Merokok, 1);  // no mission of that type: still saved
-  EXPECT_EQ(PlayerPrefs::GetString("MissionSaveData"), R"({"missionProgressList":[]})");
+
+  m->AddProgress(MissionType::PanenBuah, 9);  // completes "panen" at 4
+  ASSERT_TRUE(PlayerPrefs::HasKey("MissionSaveData"));
+  // From here on nothing moves: a completed mission stays at its target, a claimed one is skipped.
+  PlayerPrefs::SetString("MissionSaveData", "unchanged");
+  m->AddProgress(MissionType::PanenBuah, 1);
+  m->AddProgressById("panen", 3);
+  m->SetProgress("panen", 4);
+  ASSERT_TRUE(m->ClaimMission("panen"));
+  PlayerPrefs::SetString("MissionSaveData", "unchanged");
+  m->AddProgress(MissionType::PanenBuah, 1);
+  m->AddProgressById("panen", 1);
+  EXPECT_EQ(PlayerPrefs::GetString("MissionSaveData"), "unchanged");
+  EXPECT_EQ(Progress(m, "panen"), 4);
+  m->AddProgressById("panen_tidak_ada", 1);
+  EXPECT_EQ(PlayerPrefs::GetString("MissionSaveData"), "unchanged");
 }
 
 TEST_F(MissionManagerTest, AReportBeforeTheManagersFirstFrameKeepsTheStoredProgress) {

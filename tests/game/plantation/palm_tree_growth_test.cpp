@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <map>
+#include <vector>
 
+#include "game/plantation/palm_leaves_swaying.h"
+#include "game/save/save_manager.h"
 #include "palm_test_support.h"
 
 namespace {
@@ -278,6 +281,33 @@ TEST_F(PalmTreeGrowthTest, ResetOfARipeTreeLeavesAnUnplantedTreeThatGrowsAgainFr
   EXPECT_TRUE(palm.isInSeedlingPhase);
 }
 
+// A stop pauses a harvested tree's regrowth; it never leaves a tree that cannot fruit again.
+TEST_F(PalmTreeGrowthTest, AStoppedHarvestedTreeRegrowsWhenItGrowsAgain) {
+  PalmTreeGrowth& palm = MakeStartedPalm();
+  palm.Siram();  // as every tree that grew up was
+  GrowRipe(palm);
+  ASSERT_GT(palm.HarvestFruits(), 0);
+  RunFor(240, 0.1);
+  palm.StopGrowing();
+  RunFor(600, 0.1);  // nothing counts while it is stopped
+  EXPECT_TRUE(palm.hasBeenHarvested);
+  EXPECT_TRUE(palm.isRegrowingFruit);
+  EXPECT_TRUE(palm.activeFruits.empty());
+  EXPECT_NEAR(palm.fruitRegrowElapsedTime, 240, 0.2f);
+
+  // Started again: the seedling timer, then the grown tree takes up the rest of its regrowth.
+  palm.StartGrowing();
+  RunFor(30.5, 0.1);
+  EXPECT_TRUE(palm.growthComplete);
+  RunFor(358, 0.1);
+  EXPECT_TRUE(palm.activeFruits.empty());
+  RunFor(3, 0.1);
+  EXPECT_FALSE(palm.isRegrowingFruit);
+  EXPECT_FALSE(palm.activeFruits.empty());
+  RunFor(SlowestFruitLeft(palm) + 0.5, 0.1);
+  EXPECT_TRUE(palm.IsReadyToHarvest());
+}
+
 // Every routine a tree runs ends with a stop or reset: nothing left over marks the tree ripe,
 // grows a second fruit set or counts regrowth twice.
 TEST_F(PalmTreeGrowthTest, ResetDuringFruitingOrRegrowthLeavesNoRoutineBehind) {
@@ -296,7 +326,6 @@ TEST_F(PalmTreeGrowthTest, ResetDuringFruitingOrRegrowthLeavesNoRoutineBehind) {
   ASSERT_GT(regrowing.HarvestFruits(), 0);
   RunFor(60);
   regrowing.StopGrowing();
-  EXPECT_FALSE(regrowing.isRegrowingFruit);
   regrowing.ResetTree();
   RunFor(700, 0.1);
   EXPECT_EQ(regrowing.fruitRegrowElapsedTime, 0.0f);
@@ -516,6 +545,50 @@ TEST_F(PalmTreeGrowthTest, WithoutABunchTemplateTheHarvestStillCountsHidesAndReg
   EXPECT_TRUE(Bunches().empty());
   EXPECT_EQ(log().Count("[PalmTreeGrowth] Fallen fruit prefab tidak di-assign. Buah jatuh tidak di-spawn."), fruits);
   EXPECT_TRUE(palm.isRegrowingFruit);
+}
+
+// A palm without its own bunch template drops the save manager's, when there is one; the first
+// save manager is the one that counts.
+TEST_F(PalmTreeGrowthTest, WithoutItsOwnTemplateAHarvestDropsTheSaveManagersBunches) {
+  const Template marked{"SavedBunch", [](GameObject& root) {
+                          root.SetTag("buah");
+                          root.AddComponent<BoxCollider>();
+                        }};
+  GameObject* saves = CreateGameObject("SaveManager");
+  saves->AddComponent<palmgrove::SaveManager>([&](palmgrove::SaveManager& s) { s.fallenFruitPrefab = marked; });
+  Ref<GameObject> second(CreateGameObject("SaveManager2"));
+  second->AddComponent<palmgrove::SaveManager>();
+  Step();
+  EXPECT_FALSE(second);
+  PalmTreeGrowth& palm = MakeStartedPalm([](PalmTreeGrowth& g) { g.fallenFruitPrefab = {}; });
+  GrowRipe(palm);
+  const int fruits = palm.HarvestFruits();
+  ASSERT_GT(fruits, 0);
+  const std::vector<GameObject*> bunches = Bunches();
+  ASSERT_EQ(static_cast<int>(bunches.size()), fruits);
+  for (GameObject* bunch : bunches) EXPECT_EQ(bunch->name, "SavedBunch(Clone)");
+}
+
+// The palm's own setting switches the sway of its fronds, on the root or else on a child, when
+// the tree starts and again when it has grown.
+TEST_F(PalmTreeGrowthTest, TheLeafSwayFollowsThePalmsSetting) {
+  PalmTreeGrowth& palm = MakePalm([](PalmTreeGrowth& g) {
+    g.enablePalmLeavesSwaying = false;
+    GameObject* fronds = CreateGameObject("Fronds");
+    fronds->transform().SetParent(&g.transform(), false);
+    fronds->AddComponent<palmgrove::PalmLeavesSwaying>();
+  });
+  auto* sway = palm.GetComponentInChildren<palmgrove::PalmLeavesSwaying>();
+  ASSERT_TRUE(sway && sway->enabled());
+  Step();
+  EXPECT_FALSE(sway->enabled());
+  sway->SetEnabled(true);
+  GrowAtOnce(palm);
+  EXPECT_FALSE(sway->enabled());
+  palm.enablePalmLeavesSwaying = true;
+  palm.ResetTree();
+  GrowAtOnce(palm);
+  EXPECT_TRUE(sway->enabled());
 }
 
 TEST_F(PalmTreeGrowthTest, ACrownWithoutFruitObjectsStaysCompleteWithoutFruit) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "palm_test_support.h"
 
 namespace {
@@ -240,6 +243,41 @@ TEST_F(PalmTreeSaveableTest, ARegrowingTreeShowsNewFruitWhenTheRestOfItsRegrowth
   EXPECT_FALSE(palm.activeFruits.empty());
 }
 
+TEST_F(PalmTreeSaveableTest, AStoppedHarvestedTreeIsSavedRegrowingAndRegrowsAfterTheLoad) {
+  PalmTreeGrowth& source = MakeStartedPalm();
+  GrowRipe(source);
+  ASSERT_GT(source.HarvestFruits(), 0);
+  RunFor(240, 0.1);
+  source.StopGrowing();
+  const PalmTreeSaveData saved = Saveable(source).ExportSaveData();
+  EXPECT_TRUE(saved.hasBeenHarvested);
+  EXPECT_TRUE(saved.isRegrowingFruit);
+  EXPECT_NEAR(saved.fruitRegrowElapsedSeconds, 240, 0.2f);
+
+  PalmTreeGrowth& loaded = LoadPalm(saved);
+  Step();
+  RunFor(358, 0.1);
+  EXPECT_TRUE(loaded.activeFruits.empty());
+  RunFor(3, 0.1);
+  EXPECT_FALSE(loaded.activeFruits.empty());
+}
+
+// Such records exist: a stop used to clear the regrowth of a harvested tree before it was saved.
+TEST_F(PalmTreeSaveableTest, AHarvestedRecordWithoutItsRegrowthRegrowsFromTheStart) {
+  PalmTreeSaveData data = Grown({});
+  data.hasBeenHarvested = true;
+  data.isRegrowingFruit = false;
+  data.fruitRegrowElapsedSeconds = 0;
+  PalmTreeGrowth& palm = LoadPalm(data);
+  Step();
+  EXPECT_TRUE(palm.isRegrowingFruit);
+  RunFor(599, 0.1);
+  EXPECT_TRUE(palm.activeFruits.empty());
+  RunFor(2, 0.1);
+  EXPECT_FALSE(palm.activeFruits.empty());
+  EXPECT_TRUE(palm.IsFruitSetGrowing());
+}
+
 TEST_F(PalmTreeSaveableTest, AnOlderRecordWithoutFruitSecondsBringsTheSetBackRipeAtOnce) {
   PalmTreeGrowth& palm = LoadPalm(Grown({Fruit(0, 0), Fruit(3, 0), Fruit(6, 0)}));
   EXPECT_EQ(palm.fruitsList[3]->transform().localScale().x, 2.0f);
@@ -301,6 +339,81 @@ TEST_F(PalmTreeSaveableTest, ARoundTripThroughTheRecordKeepsAGrowingTree) {
   EXPECT_EQ(again.isReadyToHarvest, saved.isReadyToHarvest);
   EXPECT_EQ(again.trunkElapsedSeconds, saved.trunkElapsedSeconds);
   EXPECT_NEAR(Vector3::Distance(again.position, saved.position), 0, 1e-5f);
+}
+
+// --- Stored values outside their ranges -------------------------------------------------------
+
+// A damaged or hand-edited file may hold any number: each time is brought into its phase's range
+// before use, so no tree stalls for ever or jumps past a phase.
+TEST_F(PalmTreeSaveableTest, SavedTimesOutsideTheirRangesAreBroughtIntoThem) {
+  const float kHuge = 1e30f;
+  const float kInfinite = std::numeric_limits<float>::infinity();
+  const float kNotANumber = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* what;
+    PalmTreeSaveData record;
+    double notYet;  // seconds after which the phase must still run
+    double byThen;  // seconds by which it must have ended
+    std::function<bool(const PalmTreeGrowth&)> ended;
+  };
+  auto seedling = [&](float elapsed) {
+    PalmTreeSaveData data = Record();
+    data.isInSeedlingPhase = true;
+    data.seedlingElapsedSeconds = elapsed;
+    return data;
+  };
+  auto growing = [&](float elapsed) {
+    PalmTreeSaveData data = Record();
+    data.isGrowing = data.sudahDisiram = true;
+    data.trunkElapsedSeconds = data.leafElapsedSeconds = elapsed;
+    return data;
+  };
+  auto regrowing = [&](float elapsed) {
+    PalmTreeSaveData data = Grown({});
+    data.hasBeenHarvested = data.isRegrowingFruit = true;
+    data.fruitRegrowElapsedSeconds = elapsed;
+    return data;
+  };
+  const auto waiting = [](const PalmTreeGrowth& p) { return p.menungguDisiram; };
+  const auto grown = [](const PalmTreeGrowth& p) { return p.growthComplete; };
+  const auto refruiting = [](const PalmTreeGrowth& p) { return !p.isRegrowingFruit && !p.activeFruits.empty(); };
+  const auto ripe = [](const PalmTreeGrowth& p) { return p.IsReadyToHarvest(); };
+  const std::vector<Case> cases = {
+      {"seedling seconds far below zero", seedling(-1e9f), 29, 31, waiting},
+      {"seedling seconds not a number", seedling(kNotANumber), 29, 31, waiting},
+      {"seedling seconds past the phase", seedling(kHuge), 0, 0.1, waiting},
+      {"trunk and crown seconds far below zero", growing(-1e9f), 419, 421, grown},
+      {"trunk and crown seconds infinite", growing(-kInfinite), 419, 421, grown},
+      {"regrowth seconds far below zero", regrowing(-1e9f), 599, 601, refruiting},
+      // The Normal preset's longest fruit takes 10 minutes.
+      {"a fruit's growth time far too long", Grown({Fruit(2, 0, 0, kHuge)}), 599, 601, ripe},
+      {"a fruit's seconds below zero", Grown({Fruit(2, 0, -1e9f, 480)}), 479, 481, ripe},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PalmTreeGrowth& palm = LoadPalm(c.record);
+    Step();
+    if (c.notYet > 0) {
+      RunFor(c.notYet, 0.1);
+      EXPECT_FALSE(c.ended(palm));
+    }
+    RunFor(c.byThen - c.notYet, 0.1);
+    EXPECT_TRUE(c.ended(palm));
+    Destroy(&palm.gameObject());
+    Step();
+  }
+}
+
+TEST_F(PalmTreeSaveableTest, AProgressOutsideZeroToOneIsHeldAtTheNearestEnd) {
+  PalmTreeSaveData data = Record();
+  data.trunkProgress = 7;
+  data.leafProgress = -3;
+  data.activeFruits = {Fruit(3, 40)};
+  PalmTreeGrowth& palm = LoadPalm(data);
+  Step();
+  EXPECT_NEAR(RootY(palm), palm.endYPos, 1e-5f);
+  EXPECT_NEAR(CrownScale(palm), palm.leafStartScale, 1e-5f);
+  EXPECT_EQ(palm.fruitsList[3]->transform().localScale().x, palm.fruitEndScale);
 }
 
 // --- A record applied to a live tree ---------------------------------------------------------

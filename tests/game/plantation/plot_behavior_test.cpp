@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "game/content/sounds.h"
+#include "game/plantation/palm_tree_lod.h"
 #include "game/plantation/palm_tree_saveable.h"
 #include "game/plantation/planting_area_checker.h"
 #include "game/tools/farm_rig.h"
@@ -54,6 +55,7 @@ TEST_F(PlotBehaviorTest, ATapOnAPlotPlantsOneSeedlingFromTheStoreAndStartsItsLif
   EXPECT_EQ(tree->name, "Tree_Plot_3");
   EXPECT_EQ(tree->transform().parent(), &plot.transform());
   EXPECT_EQ(tree->GetComponent<PalmTreeSaveable>()->GetTreeId(), "tree_Plot_3");
+  EXPECT_EQ(tree->GetComponents<palmgrove::PalmTreeLOD>().size(), 1u);  // for tree culling
   EXPECT_TRUE(tree->GetComponent<PalmTreeGrowth>()->IsInSeedlingPhase());
   EXPECT_FALSE(Marker("Plot_3")->activeSelf());
   EXPECT_EQ(ToastText(), "Bibit berhasil ditanam.");
@@ -149,6 +151,7 @@ TEST_F(PlotBehaviorTest, ARestoredTreeStandsWithoutASeedlingGrowthOrToast) {
   GameObject* tree = plot.GetSpawnedTree();
   EXPECT_EQ(tree->name, "Tree_Plot_4");
   EXPECT_EQ(tree->GetComponent<PalmTreeSaveable>()->GetTreeId(), "tree_Plot_4");
+  EXPECT_EQ(tree->GetComponents<palmgrove::PalmTreeLOD>().size(), 1u);
   const PalmTreeGrowth* growth = tree->GetComponent<PalmTreeGrowth>();
   EXPECT_FALSE(growth->IsInSeedlingPhase());
   EXPECT_FALSE(growth->IsGrowing());

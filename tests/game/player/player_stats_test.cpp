@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "engine/ui/widgets.h"
+#include "engine/prefs/player_prefs.h"
 #include "game/core/save_manager_prefs.h"
+#include "game/core/secure_prefs.h"
 #include "game/player/player_rig.h"
 #include "game/player/player_strength_stats.h"
 #include "support/test_runtime.h"
@@ -15,6 +19,7 @@ using namespace engine;
 using palmgrove::PlayerStats;
 using palmgrove::PlayerStrengthStats;
 using palmgrove::SaveManagerPrefs;
+using palmgrove::SecurePrefs;
 using player_testing::BuildPlayerRig;
 
 namespace {
@@ -166,6 +171,52 @@ TEST_F(PlayerStatsTest, StoredVitalsLoadClampedAndAnEmptyMeterStarvesWithoutTheE
   EXPECT_FLOAT_EQ(stats->GetCurrentHungerThirst(), 100.0f);
   EXPECT_EQ(stops, 0);
   EXPECT_TRUE(log().Contains("[PlayerStats] Keluar dari kelaparan."));
+}
+
+// One vital entry valid and another missing or damaged: the bad one starts full, as in a fresh
+// game, instead of reading as 0 (a player who starts starving or out of breath).
+TEST_F(PlayerStatsTest, AMissingOrDamagedVitalStartsFullBesideAValidOne) {
+  struct Case {
+    const char* what;
+    std::function<void()> store;
+    float stamina, hungerThirst;
+  };
+  auto damage = [](const char* key) {
+    PlayerPrefs::SetString(SecurePrefs::ObfuscateKey(key), "dirusak");
+    PlayerPrefs::Save();
+  };
+  const std::vector<Case> cases = {
+      {"meter missing", [] { SecurePrefs::SetFloat("stamina_pemain", 40); }, 40, 100},
+      {"stamina missing", [] { SecurePrefs::SetFloat("lapar_haus_pemain", 70); }, 100, 70},
+      {"meter damaged",
+       [&] {
+         SaveManagerPrefs::SavePlayerStats(40, 70, 2, 1.5f);
+         damage("lapar_haus_pemain");
+       },
+       40, 100},
+      {"stamina damaged",
+       [&] {
+         SaveManagerPrefs::SavePlayerStats(40, 70, 2, 1.5f);
+         damage("stamina_pemain");
+       },
+       100, 70},
+      {"only strength stored", [] { SecurePrefs::SetInt("level_kekuatan_pemain", 3); }, 100, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaveManagerPrefs::ResetPlayerStats();
+    c.store();
+    SecurePrefs::Save();
+    Build();
+    Step();
+    // One frame has drained the meter and refilled stamina a little.
+    EXPECT_NEAR(stats->GetCurrentStamina(), c.stamina, 0.5f);
+    EXPECT_NEAR(stats->GetCurrentHungerThirst(), c.hungerThirst, 0.01f);
+    EXPECT_FALSE(stats->IsKelaparan());
+    EXPECT_EQ(starts, 0);
+    Destroy(&stats->gameObject());
+    Step();
+  }
 }
 
 TEST_F(PlayerStatsTest, TheMeterBarIsColouredByItsPercentage) {

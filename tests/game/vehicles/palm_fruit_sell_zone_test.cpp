@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "game/economy/money_manager.h"
 #include "game/vehicles/vehicle_rig.h"
 #include "engine/prefs/player_prefs.h"
+#include "support/recording_services.h"
 #include "support/test_runtime.h"
 
 namespace {
@@ -117,6 +119,22 @@ TEST_F(PalmFruitSellZoneTest, TheSellButtonTurnsTheLoadIntoMoneyAndEmptiesTheBed
   zone->SellFruits();
   EXPECT_EQ(money->GetMoney(), start + 300000);
   EXPECT_EQ(sales.size(), 1u);
+}
+
+// A sale is recorded in the lifetime statistics (the bunches and the money earned) and noticed
+// on the Discord channel; without either in the scene the sale goes on just the same (above).
+TEST_F(PalmFruitSellZoneTest, ASaleReachesTheStatisticsAndTheNotifier) {
+  using Counter = palmgrove::GamePerformanceStats::Counter;
+  SaveManagerPrefs::SaveFruitCount(3);
+  auto* stats = CreateGameObject("GamePerformanceStats")->AddComponent<testing_support::RecordingStats>();
+  auto* notifier = CreateGameObject("DiscordHookManager")->AddComponent<testing_support::RecordingNotifier>();
+  MakeScene();
+  Step();
+  TruckAt(5);
+  ASSERT_TRUE(ClickObjectByName("SellButton"));
+  EXPECT_EQ(stats->records, (std::vector<std::pair<Counter, std::int32_t>>{{Counter::MoneyGained, 75000},
+                                                                            {Counter::FruitsSold, 3}}));
+  EXPECT_EQ(notifier->notices, std::vector<std::string>{"sale 3 75000"});
 }
 
 TEST_F(PalmFruitSellZoneTest, TheTruckCountsAsInRangeUpToExactlyTheRadius) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/collider.h"
@@ -11,6 +13,7 @@
 #include "game/core/save_manager_prefs.h"
 #include "game/vehicles/truck_bed_fruit_slot_trigger.h"
 #include "game/vehicles/vehicle_rig.h"
+#include "support/recording_services.h"
 #include "support/test_runtime.h"
 
 namespace {
@@ -109,6 +112,18 @@ TEST_F(TruckBedFruitLoaderTest, ABunchTouchingTheGroundIsLostAndTheStoredCountFo
   EXPECT_EQ(rig.SlotsShown(), 4);
   EXPECT_EQ(SaveManagerPrefs::LoadFruitCount(), 4);
   EXPECT_EQ(rig.collector->GetLoadedCount(), 4);
+}
+
+TEST_F(TruckBedFruitLoaderTest, EachLostBunchIsCountedInTheLifetimeStatistics) {
+  using Counter = palmgrove::GamePerformanceStats::Counter;
+  auto* stats = CreateGameObject("GamePerformanceStats")->AddComponent<testing_support::RecordingStats>();
+  TruckRig rig = MakeTruck();
+  Load(rig, 3);
+  Drop(*rig.slots[0]);
+  Drop(*rig.slots[2]);
+  Drop(*rig.slots[2]);  // already gone: not counted again
+  EXPECT_EQ(stats->records, (std::vector<std::pair<Counter, std::int32_t>>{{Counter::FruitsFellDuringDelivery, 1},
+                                                                            {Counter::FruitsFellDuringDelivery, 1}}));
 }
 
 TEST_F(TruckBedFruitLoaderTest, WithSeparateSlotListsBothSidesStillShowTheStoredCount) {

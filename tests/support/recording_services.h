@@ -1,0 +1,49 @@
+#pragma once
+// Stand-ins for services the game reports to but does not hold yet (the lifetime statistics,
+// the Discord notifier, the backend's statistics client): each records what reaches it, so a
+// test can put one in the scene and see what the game sends.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/economy/game_performance_stats.h"
+#include "game/online/discord_hook_manager.h"
+#include "game/online/user_stats_sync_client.h"
+
+namespace testing_support {
+
+class RecordingStats final : public palmgrove::GamePerformanceStats {
+ public:
+  std::vector<std::pair<Counter, std::int32_t>> records;
+  void Record(Counter counter, std::int32_t amount) override { records.emplace_back(counter, amount); }
+};
+
+class RecordingNotifier final : public palmgrove::DiscordHookManager {
+ public:
+  std::vector<std::string> notices;
+  void SendSellSuccessMessage(std::int32_t fruitCount, std::int32_t totalMoney) override {
+    notices.push_back("sale " + std::to_string(fruitCount) + " " + std::to_string(totalMoney));
+  }
+  void SendBuyItemNotice(const std::string& itemName, std::int32_t quantity, std::int32_t totalMoney) override {
+    notices.push_back("purchase " + itemName + " " + std::to_string(quantity) + " " + std::to_string(totalMoney));
+  }
+  void SendMissionCompletedNotification(const std::string& missionTitle, const std::string& missionDescription,
+                                        std::int32_t rewardMoney) override {
+    notices.push_back("mission " + missionTitle + " / " + missionDescription + " " + std::to_string(rewardMoney));
+  }
+};
+
+class RecordingStatsClient final : public palmgrove::UserStatsSyncClient {
+ public:
+  std::vector<std::int32_t> queued;
+  std::vector<std::function<void(bool, std::int32_t)>> downloads;  // answered by the test
+  void QueueSyncMoney(std::int32_t money) override { queued.push_back(money); }
+  void LoadMoneyFromServer(std::function<void(bool, std::int32_t)> onDone) override {
+    downloads.push_back(std::move(onDone));
+  }
+};
+
+}  // namespace testing_support
