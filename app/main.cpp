@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
   window.width = options.windowWidth;
   window.height = options.windowHeight;
   window.seconds = options.seconds;
+  if (options.timeStepGiven) window.fixedStep = options.timeStep;
   for (const AppOptions::Screenshot& shot : options.screenshots) window.screenshots.push_back({shot.at, shot.file});
   std::string why;
   if (const auto code = engine::RunWindow(runtime, window, why)) return ExitCode(runtime, *code);

@@ -36,7 +36,8 @@ const char* UsageText() {
          "  --seconds N     run N game seconds, then quit cleanly\n"
          "  --data-dir DIR  keep the preference store and save files in DIR\n"
          "  --input FILE    play a timed script of input events (see README.md)\n"
-         "  --time-step S   seconds per headless frame (default 1/60)\n"
+         "  --time-step S   seconds per headless frame (default 1/60); given with a window, each\n"
+         "                  window frame steps the clock by S instead of the wall clock's time\n"
          "  --window-size WxH               the window's size in pixels (default 1280x720)\n"
          "  --screenshot-at SECONDS FILE    save the window as a PNG once SECONDS of game time have passed\n"
          "                                  (may be given several times)\n"
@@ -82,6 +83,7 @@ bool ParseOptions(int argc, char** argv, AppOptions& out, std::string& error) {
         return false;
       }
       out.timeStep = s;
+      out.timeStepGiven = true;
     } else if (arg == "--window-size") {
       if (!value(v)) return false;
       if (!ParseSize(v, out.windowWidth, out.windowHeight)) {

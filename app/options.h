@@ -12,6 +12,7 @@ struct AppOptions {
   std::filesystem::path dataDir;
   std::filesystem::path inputScript;
   double timeStep = 1.0 / 60.0;
+  bool timeStepGiven = false;  // the window then steps its clock by timeStep too
   // Pictures of the window (PNG), each at its number of game seconds.
   struct Screenshot {
     double at = 0;

@@ -86,6 +86,14 @@ void Animator::StartState(std::string_view state) {
 }
 
 void Animator::LateUpdate() {
+  if (updateMode == AnimatorUpdateMode::Normal) AdvanceToNow();
+}
+
+void Animator::FixedUpdate() {
+  if (updateMode == AnimatorUpdateMode::AnimatePhysics) AdvanceToNow();
+}
+
+void Animator::AdvanceToNow() {
   const double now = Clock();
   const double passed = std::max(0.0, now - lastClock_);
   lastClock_ = now;

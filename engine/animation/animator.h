@@ -17,6 +17,11 @@
 
 namespace engine {
 
+// When an animator's clips advance: with the frame (late in it), or with the physics steps, so
+// that a clip's events interleave with the steps they time (an attack's hit window is open for
+// at least one step however long a frame takes).
+enum class AnimatorUpdateMode { Normal, AnimatePhysics };
+
 class Animator : public Behaviour {
  public:
   void SetTrigger(std::string_view name);
@@ -34,6 +39,7 @@ class Animator : public Behaviour {
   void Play(std::string_view state);
   const std::string& currentState() const { return currentState_; }
   float speed = 1;
+  AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
 
   // --- states, transitions and clip events, as content sets them up ------------------------
   // A state playing a clip of `length` seconds. A clip that does not loop moves on to `next`
@@ -60,6 +66,7 @@ class Animator : public Behaviour {
   bool isPlayingClip() const { return playing_; }
 
   void LateUpdate() override;
+  void FixedUpdate() override;
   void OnDisable() override;
 
  private:
@@ -75,6 +82,7 @@ class Animator : public Behaviour {
   };
 
   void StartState(std::string_view state);
+  void AdvanceToNow();
   void Advance(double seconds);
   static double Clock();
 

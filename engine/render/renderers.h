@@ -35,6 +35,10 @@ class SpriteRenderer : public Renderer {
   std::string sprite;  // a name the window maps to a colour swatch or icon
   float width = 0.5f;
   float height = 0.5f;
+  // Drawn over the scene, unhidden by what stands in front (world-space interface such as
+  // health bars); overlay sprites are drawn in their sorting order, a higher one over a lower.
+  bool overlay = false;
+  int sortingOrder = 0;
 };
 
 enum class LightType { Directional, Point };

@@ -10,6 +10,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/renderers.h"
 #include "engine/window/meshes.h"
 
@@ -112,6 +113,8 @@ struct DrawItem {
   int mesh;  // shape index, or -1 for the sprite quad
   bool lit;
   float distance;
+  bool overlay = false;  // drawn last, without the depth test, in sorting order
+  int sortingOrder = 0;
 };
 
 // What is drawn this frame, opaque first and then see-through from far to near.
@@ -126,9 +129,19 @@ std::vector<DrawItem> CollectDrawItems(const glm::vec3& eye) {
   for (const SpriteRenderer* r : scene.FindObjectsOfType<SpriteRenderer>()) {
     if (!r->enabled()) continue;
     const glm::mat4 model = ModelOf(r->transform(), Vector3{}, Vector3{r->width, r->height, 1});
-    items.push_back({r, model, -1, false, glm::distance(eye, glm::vec3(model[3]))});
+    items.push_back({r, model, -1, false, glm::distance(eye, glm::vec3(model[3])), r->overlay, r->sortingOrder});
+  }
+  for (const ParticleSystem* r : scene.FindObjectsOfType<ParticleSystem>()) {
+    if (!r->enabled()) continue;
+    const auto box = static_cast<int>(MeshShape::Box);
+    for (const ParticleSystem::Particle& p : r->particles()) {
+      const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), ToGlm(p.position)), glm::vec3(p.size));
+      items.push_back({r, model, box, true, glm::distance(eye, ToGlm(p.position))});
+    }
   }
   std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.overlay != b.overlay) return !a.overlay;
+    if (a.overlay) return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.distance > b.distance;
     const bool aClear = a.renderer->color.a < 0.999f, bClear = b.renderer->color.a < 0.999f;
     if (aClear != bClear) return !aClear;
     return aClear && a.distance > b.distance;
@@ -243,7 +256,9 @@ void SceneRenderer::DrawRenderers(bool shadowPass, const float* viewProj, int sh
     }
     const Mesh& mesh = item.mesh < 0 ? sprite_ : shapes_[static_cast<std::size_t>(item.mesh)];
     glBindVertexArray(mesh.vao);
+    if (item.overlay) glDisable(GL_DEPTH_TEST);
     glDrawArrays(GL_TRIANGLES, 0, mesh.count);
+    if (item.overlay) glEnable(GL_DEPTH_TEST);
   }
   glBindVertexArray(0);
 }

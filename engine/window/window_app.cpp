@@ -351,10 +351,10 @@ int Window::Run() {
     const QualitySettings& quality = QualitySettings::Current();
     ApplyPointerState();
     ApplySwapInterval(quality);
-    runtime_.Step(dt);
+    runtime_.Step(options_.fixedStep.value_or(dt));
     SDL_GL_SwapWindow(window_);
     audio_.Update(audio, runtime_.time().realtimeSinceStartup);
-    WaitForFrameCap(frameStart, quality);
+    if (!options_.fixedStep) WaitForFrameCap(frameStart, quality);
   }
   runtime_.SetRenderCallback(nullptr);
   if (framesTimed_ > 0) {

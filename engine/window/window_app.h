@@ -24,6 +24,10 @@ struct WindowOptions {
   int width = 1280;
   int height = 720;
   std::optional<double> seconds;  // game seconds to run, then quit cleanly
+  // Steps the clock by this many seconds every frame instead of the wall clock's time, as fast
+  // as frames can be drawn: a recorded or tested play then sees the same frames however busy the
+  // machine is.
+  std::optional<double> fixedStep;
   std::vector<Screenshot> screenshots;
 };
 

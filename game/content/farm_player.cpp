@@ -13,6 +13,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/renderers.h"
 #include "engine/settings/settings.h"
 #include "engine/ui/canvas.h"
@@ -23,6 +24,7 @@
 #include "game/content/controls.h"
 #include "game/content/farm_scene.h"
 #include "game/content/sounds.h"
+#include "game/core/camera_shake.h"
 #include "game/economy/inventory_manager.h"
 #include "game/player/first_person_controller.h"
 #include "game/player/interaction_raycast.h"
@@ -31,6 +33,8 @@
 #include "game/player/player_stats.h"
 #include "game/player/player_strength_stats.h"
 #include "game/player/starving_dizzy_camera_effect.h"
+#include "game/tools/axe_hitbox.h"
+#include "game/tools/axe_tool.h"
 #include "game/tools/runcing_hitbox.h"
 #include "game/tools/runcing_tool.h"
 #include "game/tools/watering_tool.h"
@@ -63,6 +67,85 @@ GameObject* HandTool(GameObject& camera, const std::string& name, MeshShape shap
     m.shadowCastingMode = ShadowCastingMode::Off;
   });
   return go;
+}
+
+// Wood chips flying back from where the axe bites.
+Template AxeChipsTemplate() {
+  return Template{"EfekKapak", [](GameObject& root) {
+                    root.AddComponent<ParticleSystem>([](ParticleSystem& p) {
+                      p.color = {0.7f, 0.55f, 0.35f, 1};
+                      p.duration = 0.2f;
+                      p.startLifetime = {0.3f, 0.6f};
+                      p.startSpeed = {1.5f, 3};
+                      p.startSize = {0.03f, 0.06f};
+                      p.coneAngle = 35;
+                      p.burstCount = 12;
+                    });
+                  }};
+}
+
+// The axe: its head, the blade's hit volume and the swing. The swing raises the axe, brings it
+// down in front of the eye and back; the clip opens the blade's window at 0.09 s and closes it
+// at 0.2 s, so a swing lasts no longer than the shortest cooldown (0.25 s at level 3). The clip
+// runs with the physics steps, so that the window spans steps however long a frame takes. In the
+// strike pose the blade's box lies on the line of sight from 0.65 m to 1.75 m ahead, from 0.6 m
+// below it to 0.2 m above it: a blow lands where the crosshair points.
+void EquipAxe(GameObject& axe) {
+  struct Pose {
+    Vector3 position;
+    Vector3 euler;
+  };
+  const Vector3 hand = axe.transform().localPosition();
+  const Pose rest{hand, {0, 0, 0}};
+  const Pose raised{hand + Vector3{0, 0.08f, -0.1f}, {-40, 0, 20}};
+  const Pose strike{{0.15f, -0.35f, 0.75f}, {75, -20, 0}};
+  const Pose between{Vector3::Lerp(raised.position, strike.position, 0.5f), {20, -10, 10}};
+
+  GameObject* head = Child(axe, "KepalaKapak", {0.06f, 0.25f, 0});
+  AddMesh(*head, MeshShape::Box, {0.6f, 0.62f, 0.65f, 1}, {0.16f, 0.1f, 0.03f})->shadowCastingMode =
+      ShadowCastingMode::Off;
+
+  const Quaternion strikeRotation = Quaternion::Euler(strike.euler);
+  const Vector3 bladeCentre{0, -0.2f, 1.2f};  // in the camera's frame, at the strike
+  GameObject* blade = Child(axe, "MataKapak", Quaternion::Inverse(strikeRotation) * (bladeCentre - strike.position));
+  blade->transform().SetLocalRotation(Quaternion::Inverse(strikeRotation));
+  blade->layer = kIgnoreRaycastLayer;
+  blade->AddComponent<BoxCollider>([](BoxCollider& c) { c.size = {0.7f, 0.8f, 1.1f}; });
+  blade->AddComponent<Rigidbody>();
+  auto* hitbox = blade->AddComponent<AxeHitbox>([](AxeHitbox& h) { h.hitEffectPrefab = AxeChipsTemplate(); });
+
+  auto* source = axe.AddComponent<AudioSource>([](AudioSource& s) {
+    s.playOnAwake = false;
+    s.spatialBlend = 1;
+  });
+  auto* animator = axe.AddComponent<Animator>([](Animator& a) { a.updateMode = AnimatorUpdateMode::AnimatePhysics; });
+  auto* tool = axe.AddComponent<AxeTool>([&](AxeTool& t) {
+    t.animator = animator;
+    t.axeHitbox = hitbox;
+    t.audioSource = source;
+    t.swingSfx = Sounds::Get("swing");
+  });
+
+  const Ref<Transform> body(&axe.transform());
+  const auto pose = [body](const Pose& p) {
+    return [body, p] {
+      if (Transform* t = body.get()) {
+        t->SetLocalPosition(p.position);
+        t->SetLocalEulerAngles(p.euler);
+      }
+    };
+  };
+  animator->AddState("Idle", 1, true);
+  animator->AddState("Swing", 0.25f, false, "Idle");
+  animator->AddTriggerTransition("Swing", "Swing");
+  animator->AddClipEvent("Swing", 0.0f, pose(raised));
+  animator->AddClipEvent("Swing", 0.05f, pose(between));
+  animator->AddClipEvent("Swing", 0.09f, pose(strike));
+  animator->AddClipEvent("Swing", 0.09f, tool, &AxeTool::EnableHitbox);
+  animator->AddClipEvent("Swing", 0.2f, tool, &AxeTool::DisableHitbox);
+  animator->AddClipEvent("Swing", 0.2f, pose(between));
+  animator->AddClipEvent("Swing", 0.24f, pose(rest));
+  animator->Play("Idle");
 }
 
 // The bamboo spear is held low and close, two metres long with its front half ahead of the hand,
@@ -244,6 +327,7 @@ void BuildFarmPlayer() {
   const Color wood{0.55f, 0.35f, 0.2f, 1};
   GameObject* axe = HandTool(*camera, "Kapak", MeshShape::Box, {0.06f, 0.55f, 0.06f}, wood);
   axe->SetTag("kapak");
+  EquipAxe(*axe);
   GameObject* seed = HandTool(*camera, "Bibit", MeshShape::Cone, {0.15f, 0.2f, 0.15f}, {0.25f, 0.7f, 0.25f, 1});
   GameObject* spear = HandTool(*camera, "Runcing", MeshShape::Cylinder, {0.03f, kSpearHalfLength, 0.03f},
                                {0.8f, 0.75f, 0.45f, 1}, kSpearHand);
@@ -282,6 +366,8 @@ void BuildFarmPlayer() {
     p.holdPos = &holdPoint->transform();
     p.pickupLayer = LayerMask::Of(0);
   });
+  // Made after the dizzy effect, so that late in each frame it shakes the camera last.
+  camera->AddComponent<CameraShake>();
 }
 
 }  // namespace palmgrove

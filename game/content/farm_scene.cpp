@@ -9,6 +9,7 @@ void BuildFarmScene() {
   BuildFarmGround();
   BuildFarmPlayer();
   BuildFarmPlantation();
+  BuildFarmObstacles();
   BuildFarmFields();
   BuildFarmVehicles();
   BuildFarmScreens();

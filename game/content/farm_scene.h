@@ -29,6 +29,7 @@ void BuildFarmEconomy();         // money, missions, items, the shop and the mon
 void BuildFarmGround();          // the field and loose props
 void BuildFarmPlayer();          // the player, its hand tools and HUD
 void BuildFarmPlantation();      // palm templates and the demo palm
+void BuildFarmObstacles();       // the rocks and wild trees still to clear
 void BuildFarmFields();          // the planting plots, the planting services and the well
 void BuildFarmVehicles();        // the pickup truck, the road, the factory's sell point and their HUD
 void BuildFarmScreens();         // the inventory screen and the mission panel, with their HUD buttons

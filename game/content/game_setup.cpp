@@ -1,12 +1,14 @@
 #include "game/content/game_setup.h"
 
 #include "game/content/farm_scene.h"
+#include "game/content/obstacle_templates.h"
 #include "game/content/palm_templates.h"
 
 namespace palmgrove {
 
 void RegisterGame(engine::Runtime& runtime) {
   RegisterPalmTemplates(runtime);
+  RegisterObstacleTemplates(runtime);
   runtime.RegisterScene(kFarmScene, [] { BuildFarmScene(); });
 }
 

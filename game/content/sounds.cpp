@@ -52,6 +52,11 @@ std::shared_ptr<engine::AudioClip> Make(const std::string& role) {
   if (role == "footstep") return Render(role, {{0, 0, 0.18, 0.25, true}});
   if (role == "hit") return Render(role, {{160, 80, 0.15, 0.7, false}, {0, 0, 0.1, 0.3, true}});
   if (role == "fall") return Render(role, {{120, 40, 0.6, 0.7, false}});
+  if (role == "swing") return Render(role, {{0, 0, 0.18, 0.25, true}});
+  if (role == "chop") return Render(role, {{320, 180, 0.08, 0.6, false}, {0, 0, 0.08, 0.4, true}});
+  if (role == "stone") return Render(role, {{900, 700, 0.05, 0.5, false}, {0, 0, 0.1, 0.35, true}});
+  if (role == "crack") return Render(role, {{0, 0, 0.25, 0.6, true}, {140, 90, 0.2, 0.5, false}});
+  if (role == "thud") return Render(role, {{90, 50, 0.3, 0.7, false}});
   if (role == "plant") return Render(role, {{0, 0, 0.2, 0.3, true}, {400, 500, 0.1, 0.3, false}});
   if (role == "engine") return Render(role, {{70, 70, 1.0, 0.4, false}});
   if (role == "tyre") return Render(role, {{0, 0, 1.0, 0.15, true}});

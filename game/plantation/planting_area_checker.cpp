@@ -11,8 +11,6 @@
 
 namespace palmgrove {
 
-std::string PositionText(const Vector3& v) { return Format("({0:F2}, {1:F2}, {2:F2})", v.x, v.y, v.z); }
-
 float PlantingAreaChecker::Radius() const { return Mathf::Clamp(detectionRadius, 1.0f, 10.0f); }
 
 bool PlantingAreaChecker::IsAreaSafeForPlanting() { return IsAreaSafeForPlanting(transform().position(), {}); }

@@ -8,6 +8,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/math/color.h"
 #include "engine/math/vector3.h"
+#include "game/core/position_text.h"
 #include "game/engine_aliases.h"
 
 namespace palmgrove {
@@ -38,8 +39,5 @@ class PlantingAreaChecker : public Behaviour {
  private:
   float Radius() const;
 };
-
-// A position as the planting log lines write it: "(1,50, 0,00, -2,25)".
-std::string PositionText(const Vector3& v);
 
 }  // namespace palmgrove

@@ -11,6 +11,7 @@
 #include "game/player/first_person_controller.h"
 #include "game/player/player_strength_stats.h"
 #include "game/tools/runcing_hitbox.h"
+#include "game/tools/tool_level_manager.h"
 #include "game/tools/tool_tap.h"
 
 namespace palmgrove {
@@ -78,7 +79,7 @@ void RuncingTool::OnDisable() {
 
 void RuncingTool::TryTusuk() {
   const float now = Time::time();
-  if (!canTusuk || now - lastTusukTime < tusukCooldown) return;
+  if (!canTusuk || now - lastTusukTime < GetTusukCooldown()) return;
   lastTusukTime = now;
   hasHitTarget = false;
   releasedThisStab.reset();
@@ -87,6 +88,16 @@ void RuncingTool::TryTusuk() {
   anim->SetTrigger(tusukTriggerName);
   PlayOneShot(swingSfx);
   if (showDebug) Log::Info("[RuncingTool] Animasi Tusuk dimainkan.");
+}
+
+float RuncingTool::GetTusukCooldown() const {
+  const ToolLevelManager* levels = ToolLevelManager::Instance();
+  return levels ? levels->RuncingTusukCooldown() : tusukCooldown;
+}
+
+float RuncingTool::SpearLevelMultiplier() {
+  const ToolLevelManager* levels = ToolLevelManager::Instance();
+  return levels ? ToolLevelManager::GetMultiplier(levels->runcingLevel) : 1.0f;
 }
 
 void RuncingTool::EnableHitbox() {

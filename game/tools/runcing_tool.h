@@ -31,7 +31,7 @@ class RuncingTool : public Behaviour {
   Ref<RuncingHitbox> runcingHitbox;  // empty: the first one among the spear's children
   Ref<Transform> fruitAttachPoint;   // where a speared bunch sits; empty: the spear itself
   std::string tusukTriggerName = "Tusuk";
-  float tusukCooldown = 0.5f;        // s between stabs; the spear level rewrites it
+  float tusukCooldown = 0.5f;        // s between stabs at level 1
   float throwForce = 5;              // 1..20, throw impulse at level 1
   float throwUpwardForce = 2;        // 0..10, upward share of a throw
   Ref<Camera> playerCamera;          // throw direction; empty: the main camera
@@ -64,6 +64,8 @@ class RuncingTool : public Behaviour {
 
   // The player's walking-speed factor while a bunch rides on the spear, 1 otherwise.
   float CarrySpeedFactor() const;
+  // The stab cooldown of the spear's level (tusukCooldown without tool levels).
+  float GetTusukCooldown() const;
 
  private:
   void TryTusuk();
@@ -73,8 +75,8 @@ class RuncingTool : public Behaviour {
   void ClearCarryState();
   void ApplyCarrySlow();
   // The spear level's multiplier of the throw and of the carry speed (1, 1.5, 2 for levels 1
-  // to 3). The game has no tool levels yet, so every spear is a level-1 spear.
-  static float SpearLevelMultiplier() { return 1.0f; }
+  // to 3); 1 without tool levels.
+  static float SpearLevelMultiplier();
 
   Ref<GameObject> carriedFruit;
   Ref<Rigidbody> carriedRigidbody;

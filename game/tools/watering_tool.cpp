@@ -19,6 +19,7 @@
 #include "game/plantation/palm_tree_growth.h"
 #include "game/player/first_person_controller.h"
 #include "game/tools/sumur.h"
+#include "game/tools/tool_level_manager.h"
 #include "game/tools/tool_tap.h"
 
 namespace palmgrove {
@@ -132,6 +133,11 @@ PalmTreeGrowth* WateringTool::NearestPalm() const {
 
 // --- watering ------------------------------------------------------------------------------
 
+float WateringTool::GetSiramDuration() const {
+  const ToolLevelManager* levels = ToolLevelManager::Instance();
+  return levels ? levels->WateringDuration() : siramDuration;
+}
+
 Routine WateringTool::WateringRoutine() {
   isSiramActive = true;
   if (Animator* anim = animator.get()) anim->SetTrigger(siramAnimTrigger);
@@ -141,8 +147,9 @@ Routine WateringTool::WateringRoutine() {
     if (showDebug) Log::Info("[WateringTool] Kamera di-lock ke target pohon");
     cameraLocked = true;
   }
+  const float duration = GetSiramDuration();
   float elapsed = 0;
-  while (elapsed < siramDuration) {
+  while (elapsed < duration) {
     if (const PalmTreeGrowth* palm = siramTarget.get(); cameraLocked && palm && playerController) {
       TurnViewTowardPalm(*palm);
     }

@@ -23,7 +23,7 @@ class WateringTool : public Behaviour {
   Ref<Animator> animator;                       // empty: the one on this object
   Ref<FirstPersonController> playerController;  // empty: the scene's player
   std::string siramAnimTrigger = "Menyiram";
-  float siramDuration = 3;                         // s; the can's level rewrites it
+  float siramDuration = 3;                         // s at level 1
   float wateringDistance = 5;                      // m: length of the aim test, radius of the nearest-palm search
   float detectionRadius = 0.5f;                    // m: radius of the aim test
   LayerMask interactionLayer = LayerMask::None();  // the scene sets it; an empty mask matches nothing
@@ -49,6 +49,8 @@ class WateringTool : public Behaviour {
   // Stops a running watering: the palm stays unwatered and no water is used.
   void CancelMenyiram();
   bool IsSiramActive() const { return isSiramActive; }
+  // The watering time of the can's level (siramDuration without tool levels).
+  float GetSiramDuration() const;
   PalmTreeGrowth* GetSiramTarget() const;
 
   float GetCurrentWaterPercent() const { return currentWaterPercent; }

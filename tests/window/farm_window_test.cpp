@@ -189,10 +189,9 @@ TEST_F(FarmWindowTest, EachScreenshotIsWrittenAndShowsTheCrosshairAndAToastOverT
   const auto script = dir_.path() / "input.txt";
   const auto first = dir_.path() / "farm.png";
   const auto second = dir_.path() / "shop.png";
-  // Scripts run on the real clock and screenshots on game time, which lags it while frames are
-  // slow: the times leave room for that.
+  // A stepped clock: the script and the screenshots meet the same frames however busy the machine.
   std::ofstream(script) << "1.5 click TokoButton\n1.8 click Beli_es_teh_manis\n";
-  const auto run = testing_support::RunPalmgrove({"--seconds", "3", "--data-dir", (dir_.path() / "data").string(),
+  const auto run = testing_support::RunPalmgrove({"--time-step", "0.02", "--seconds", "3", "--data-dir", (dir_.path() / "data").string(),
                                                   "--input", script.string(), "--screenshot-at", "0.3",
                                                   first.string(), "--screenshot-at", "2.4", second.string()});
   EXPECT_EQ(run.exitCode, 0) << run.output;

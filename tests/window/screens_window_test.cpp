@@ -43,7 +43,7 @@ class ScreensWindowTest : public testing_support::OnTheTestDisplay {
     const auto input = dir_.path() / (name + ".txt");
     std::ofstream(input) << script;
     const auto run =
-        testing_support::RunPalmgrove({"--seconds", "2", "--data-dir", (dir_.path() / name).string(), "--input",
+        testing_support::RunPalmgrove({"--time-step", "0.02", "--seconds", "2", "--data-dir", (dir_.path() / name).string(), "--input",
                                        input.string(), "--screenshot-at", "1.6", shot.string()});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find("Nothing to click"), std::string::npos) << run.output;

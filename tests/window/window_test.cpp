@@ -29,6 +29,7 @@
 #include "engine/ui/widgets.h"
 #include "engine/window/window_app.h"
 #include "game/core/secure_prefs.h"
+#include "scenario/clearing_script.h"
 #include "scenario/run_binary.h"
 #include "support/test_runtime.h"
 #include "window/picture.h"
@@ -292,7 +293,7 @@ TEST_F(WindowTest, TheFarmRunsInTheWindowWithAScriptAndQuitsCleanly) {
   std::ofstream(script) << "0.2 key_down W\n0.6 key_up W\n0.8 click TokoButton\n1.0 click TabBibitButton\n"
                            "1.2 click BeliBibitButton\n";
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  const auto run = testing_support::RunPalmgrove({"--seconds", "2", "--data-dir", data.string(), "--input",
+  const auto run = testing_support::RunPalmgrove({"--time-step", "0.02", "--seconds", "2", "--data-dir", data.string(), "--input",
                                                   script.string(), "--screenshot-at", "1.6", shot.string()});
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("[Window] Screenshot saved"), std::string::npos) << run.output;
@@ -314,6 +315,46 @@ TEST_F(WindowTest, TheFarmRunsInTheWindowWithAScriptAndQuitsCleanly) {
   // The click went through to the money: the store holds the balance less one seedling.
   engine::Runtime after(engine::RuntimeOptions{data, true});
   EXPECT_EQ(palmgrove::SecurePrefs::GetInt("uang_pemain", -1), 100000 - 5000);
+}
+
+TEST_F(WindowTest, APlayerClearsARockAndAWildTreeWithTheAxeAndSeesTheTreesHealthBar) {
+  const auto shot = dir_.path() / "tebang.png";
+  const auto script = dir_.path() / "tebang.txt";
+  const auto data = dir_.path() / "data";
+  std::ofstream(script) << scenario::kClearingScript;
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const auto at = std::to_string(scenario::kClearingBarShownAt);
+  const auto run = testing_support::RunPalmgrove({"--seconds", "23", "--data-dir", data.string(), "--input",
+                                                  script.string(), "--screenshot-at", at, shot.string()});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("[DestructibleAxe] Batu_1 jatuh/terhancur!"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("[DestructibleTree] PohonLiar_1 tumbang!"), std::string::npos) << run.output;
+  if (const char* keep = std::getenv("PALMGROVE_KEEP_SCREENSHOT"))
+    std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
+
+  // The tree's bar above the crosshair, over its trunk: three chops of ten taken, so a fill of
+  // 0.7 in a mix of red and green, the rest the bar's dark background.
+  Picture p;
+  ASSERT_TRUE(p.Load(shot));
+  const auto fill = [](const std::array<int, 3>& c) { return c[0] > 80 && c[1] > 80 && c[2] < 40; };
+  const auto back = [](const std::array<int, 3>& c) {
+    return c[0] > 45 && c[0] < 95 && std::abs(c[1] - c[0]) < 20 && std::abs(c[2] - c[0]) < 30;
+  };
+  // The bar's rows: where its fill is. Within them the trunk is behind the bar.
+  int top = p.height, bottom = -1;
+  for (int y = 150; y < 360; ++y) {
+    if (p.Count(300, y, 980, y + 1, fill) > 40) {
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  ASSERT_LT(top, bottom) << "no bar above the crosshair";
+  EXPECT_LT(bottom - top, 80) << "one thin bar";
+  const int fillPixels = p.Count(300, top, 980, bottom + 1, fill);
+  const int backPixels = p.Count(300, top, 980, bottom + 1, back);
+  EXPECT_GT(fillPixels, 4000);
+  EXPECT_GT(backPixels, 2000);
+  EXPECT_GT(fillPixels, backPixels) << "more than half of the bar is left";
 }
 
 // Closing the game from outside (a desktop's logout, Ctrl+C in its terminal) is its own quit: the
@@ -356,7 +397,7 @@ TEST_F(WindowTest, ANegotiationWithNenekSumiShowsItsPanelMidSentence) {
   std::ofstream(script) << "0.5 key_tap Alpha5\n0.6 mouse_move 94 0\n0.8 key_down W\n3.0 key_up W\n"
                            "3.2 mouse_move 25 -30\n3.6 mouse_tap left\n";
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  const auto run = testing_support::RunPalmgrove({"--seconds", "5.2", "--data-dir", data.string(), "--input",
+  const auto run = testing_support::RunPalmgrove({"--time-step", "0.02", "--seconds", "5.2", "--data-dir", data.string(), "--input",
                                                   script.string(), "--screenshot-at", "4.6", shot.string()});
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("Variable condition 'pernahBertemu' evaluated to FALSE"), std::string::npos) << run.output;

@@ -136,4 +136,34 @@ TEST_F(AnimatorTest, EventsOnAStateNeverAddedMakeAClipEndingAtTheLast) {
   EXPECT_NEAR(animator->normalizedTime(), 1.0f, 1e-6f);
 }
 
+// Counts the physics steps during which the hit window is open.
+class StepWatcher : public Behaviour {
+ public:
+  Hitbox* hitbox = nullptr;
+  int openSteps = 0;
+  void FixedUpdate() override { openSteps += hitbox->open ? 1 : 0; }
+};
+
+TEST_F(AnimatorTest, WithThePhysicsStepsAShortWindowSpansStepsEvenInALongFrame) {
+  // A window of 0.1 s and frames of 0.3 s: with the frame, it opens and closes in one update.
+  animator->AddState("Jab", 0.3f, false, "Idle");
+  animator->AddTriggerTransition("Jab", "Jab");
+  animator->AddClipEvent("Jab", 0.1f, hitbox, &Hitbox::EnableHitbox);
+  animator->AddClipEvent("Jab", 0.2f, hitbox, &Hitbox::DisableHitbox);
+  auto* watcher = CreateGameObject("Watcher")->AddComponent<StepWatcher>([&](StepWatcher& w) { w.hitbox = hitbox; });
+  Step(0.01);
+  struct Case {
+    AnimatorUpdateMode mode;
+    int openSteps;
+  };
+  for (const Case c : {Case{AnimatorUpdateMode::Normal, 0}, Case{AnimatorUpdateMode::AnimatePhysics, 5}}) {
+    animator->updateMode = c.mode;
+    watcher->openSteps = 0;
+    animator->SetTrigger("Jab");
+    StepFrames(2, 0.3);
+    EXPECT_FALSE(hitbox->open);
+    EXPECT_EQ(watcher->openSteps, c.openSteps) << static_cast<int>(c.mode);
+  }
+}
+
 }  // namespace
