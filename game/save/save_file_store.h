@@ -79,6 +79,8 @@ class SaveFileStore {
   void DeleteSave() const;
   void DeleteSpawnedObjectsSave() const;
 
+  // A line through this store's sink.
+  void Report(engine::LogLevel level, const std::string& text) const { log_(level, text); }
   engine::FileSystem& files() const { return *files_; }
   const std::filesystem::path& folder() const { return folder_; }
 

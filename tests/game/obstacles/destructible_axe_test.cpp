@@ -41,7 +41,11 @@ class DestructibleAxeTest : public AxeTest {
   // The spawner with one listed obstacle of that id.
   static RandomSpawnManager& SpawnerListing(GameObject& obstacle, const std::string& id) {
     auto* spawner = CreateGameObject("RandomSpawnManager")->AddComponent<RandomSpawnManager>();
-    spawner->spawnedObjects.push_back(SpawnedObjectInfo{id, &obstacle, 0, true});
+    SpawnedObjectInfo info;
+    info.objectId = id;
+    info.gameObject = &obstacle;
+    info.isRock = true;
+    spawner->spawnedObjects.push_back(info);
     spawner->activeObjectCount = 1;
     return *spawner;
   }
