@@ -15,6 +15,7 @@
 #include "engine/text/format.h"
 #include "game/core/position_text.h"
 #include "game/core/single_instance.h"
+#include "game/obstacles/destructible_obstacle.h"
 #include "game/obstacles/spawned_object_data.h"
 #include "game/obstacles/spawned_object_tracker.h"
 #include "game/save/save_manager.h"
@@ -154,13 +155,7 @@ Routine RandomSpawnManager::PlaceAllOverFrames() {
     const int index = rock ? static_cast<int>(handled - 1) : static_cast<int>(handled - 1) - kinds.rocks;
     placed += TrySpawnObject(Format(rock ? "rock_{0}_{1}" : "tree_{0}_{1}", currentSeed, index), rock, usedPoints);
     OnSpawnProgress.Invoke(static_cast<float>(handled) / static_cast<float>(total));
-    if (BatchEndsAt(handled)) {
-      if (batchDelay > 0) {
-        co_await WaitForSeconds{batchDelay};
-      } else {
-        co_await NextFrame{};
-      }
-    }
+    if (BatchEndsAt(handled)) co_await PauseBetweenBatches();
   }
   isSpawning = false;
   Info("[RandomSpawnManager] ✅ Async spawn complete!");
@@ -170,6 +165,14 @@ Routine RandomSpawnManager::PlaceAllOverFrames() {
 
 bool RandomSpawnManager::BatchEndsAt(std::size_t handled) const {
   return handled % static_cast<std::size_t>(std::max(1, objectsPerFrame)) == 0;
+}
+
+Routine RandomSpawnManager::PauseBetweenBatches() const {
+  if (batchDelay > 0) {
+    co_await WaitForSeconds{batchDelay};
+  } else {
+    co_await NextFrame{};
+  }
 }
 
 bool RandomSpawnManager::BlockedAt(const Vector3& groundPoint) const {
@@ -321,7 +324,41 @@ SpawnedObjectsSaveData RandomSpawnManager::ExportSaveData() const {
     Info("[RandomSpawnManager] Exported " + entry.uniqueId);
     data.spawnedObjects.push_back(std::move(entry));
   }
+  for (const SpawnedObjectTracker* tracker : StandingHandPlaced()) {
+    const GameObject& obstacle = tracker->gameObject();
+    const std::string& id = tracker->GetObjectId();
+    const std::size_t cut = id.rfind('_');
+    SpawnedObjectSaveData entry{id, cut == std::string::npos ? id : id.substr(0, cut), tracker->IsRock(),
+                                obstacle.transform().position()};
+    Info("[RandomSpawnManager] Exported " + entry.uniqueId);
+    data.spawnedObjects.push_back(std::move(entry));
+  }
   return data;
+}
+
+std::vector<SpawnedObjectTracker*> RandomSpawnManager::StandingHandPlaced() const {
+  std::vector<SpawnedObjectTracker*> standing;
+  for (SpawnedObjectTracker* tracker : FindObjectsOfType<SpawnedObjectTracker>()) {
+    const GameObject& obstacle = tracker->gameObject();
+    if (tracker->GetObjectId().empty() || tracker->IsDestroyed()) continue;
+    if (obstacle.transform().parent() == &transform()) continue;  // spawned: listed already
+    const auto* destructible = obstacle.GetComponent<DestructibleObstacle>();
+    if (destructible && destructible->IsFalling()) continue;
+    standing.push_back(tracker);
+  }
+  return standing;
+}
+
+void RandomSpawnManager::ApplyToHandPlaced(const std::vector<SpawnedObjectSaveData>& entries) {
+  std::unordered_set<std::string> named;
+  for (const SpawnedObjectSaveData& entry : entries) named.insert(entry.uniqueId);
+  for (SpawnedObjectTracker* tracker : StandingHandPlaced()) {
+    if (named.count(tracker->GetObjectId())) continue;
+    // Cleared in an earlier run: it goes without a report, as it was reported then.
+    tracker->Release();
+    Destroy(&tracker->gameObject());
+    Info("[RandomSpawnManager] Removed cleared obstacle " + tracker->GetObjectId());
+  }
 }
 
 // --- loading -------------------------------------------------------------------------------------
@@ -338,10 +375,19 @@ void RandomSpawnManager::LoadFromSaveData(const SpawnedObjectsSaveData* saveData
   ClearSpawnedObjects();
   holdsStoredField_ = true;
   Info("[RandomSpawnManager] Loading from save data:");
+  ApplyToHandPlaced(saveData->spawnedObjects);
+  // The hand-placed obstacles still standing are the ones the record names: not made again.
+  std::unordered_set<std::string> standing;
+  for (const SpawnedObjectTracker* tracker : StandingHandPlaced()) standing.insert(tracker->GetObjectId());
+  std::vector<SpawnedObjectSaveData> entries;
+  entries.reserve(saveData->spawnedObjects.size());
+  for (const SpawnedObjectSaveData& entry : saveData->spawnedObjects) {
+    if (!standing.count(entry.uniqueId)) entries.push_back(entry);
+  }
   if (useAsyncSpawning) {
-    StartRun(LoadAllOverFrames(saveData->spawnedObjects));
+    StartRun(LoadAllOverFrames(std::move(entries)));
   } else {
-    LoadAll(saveData->spawnedObjects);
+    LoadAll(std::move(entries));
   }
 }
 
@@ -384,13 +430,7 @@ Routine RandomSpawnManager::LoadAllOverFrames(std::vector<SpawnedObjectSaveData>
   for (std::size_t handled = 1; handled <= total; ++handled) {
     LoadSingleObject(entries[handled - 1]);
     OnSpawnProgress.Invoke(static_cast<float>(handled) / static_cast<float>(total));
-    if (BatchEndsAt(handled)) {
-      if (batchDelay > 0) {
-        co_await WaitForSeconds{batchDelay};
-      } else {
-        co_await NextFrame{};
-      }
-    }
+    if (BatchEndsAt(handled)) co_await PauseBetweenBatches();
   }
   FinishLoad(spawnedObjects.size());
   isSpawning = false;

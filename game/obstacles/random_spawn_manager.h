@@ -10,6 +10,11 @@
 // save manager, or when the save manager has reported that its load found no obstacles; a field
 // the save manager loaded (from the main file or a backup) is never scattered over. A new placing
 // or loading run stops the one still going, so two runs never share the list.
+//
+// Obstacles placed by hand in the scene are not listed, but saved with the field when they carry
+// a SpawnedObjectTracker with an id (their name, template + "_" + a number): the export lists
+// those still standing, and a load keeps those its record names and removes the others, which
+// the player cleared.
 
 #include <cstdint>
 #include <functional>
@@ -30,6 +35,7 @@
 namespace palmgrove {
 
 class SpawnedObjectData;
+class SpawnedObjectTracker;
 
 // A chunk of the culling grid: (floor(x / size), floor(z / size)).
 struct ChunkPosition {
@@ -142,9 +148,15 @@ class RandomSpawnManager : public Behaviour {
   void LoadAll(std::vector<FarmSaveSystem::SpawnedObjectSaveData> entries);
   Routine LoadAllOverFrames(std::vector<FarmSaveSystem::SpawnedObjectSaveData> entries);
   void LoadSingleObject(const FarmSaveSystem::SpawnedObjectSaveData& entry);
+  // The trackers of the obstacles placed by hand that still stand.
+  std::vector<SpawnedObjectTracker*> StandingHandPlaced() const;
+  // Keeps the hand-placed obstacles the record names and removes the others.
+  void ApplyToHandPlaced(const std::vector<FarmSaveSystem::SpawnedObjectSaveData>& entries);
   void FinishLoad(std::size_t loaded);
   // Pauses a run after every objectsPerFrame-th id.
   bool BatchEndsAt(std::size_t handled) const;
+  // `batchDelay` seconds, or one frame when it is 0.
+  Routine PauseBetweenBatches() const;
   void StartRun(Routine run);
   void StopRun();
   void RunPendingInitializations();

@@ -39,9 +39,8 @@ void SpawnedObjectData::WriteDestructibleHealth(float health) const {
   }
 }
 
-void SpawnedObjectData::Initialize(const std::string& id, const std::string& templateName, bool rock,
-                                   const Vector3& position, const Quaternion& rotation, const Vector3& scale,
-                                   float health) {
+void SpawnedObjectData::SetIdentity(const std::string& id, const std::string& templateName, bool rock,
+                                    const Vector3& position, const Quaternion& rotation, const Vector3& scale) {
   uniqueId = id;
   prefabName = templateName;
   isRock = rock;
@@ -50,6 +49,12 @@ void SpawnedObjectData::Initialize(const std::string& id, const std::string& tem
   spawnScale = scale;
   destructibleAxe = GetComponent<DestructibleAxe>();
   destructibleTree = GetComponent<DestructibleTree>();
+}
+
+void SpawnedObjectData::Initialize(const std::string& id, const std::string& templateName, bool rock,
+                                   const Vector3& position, const Quaternion& rotation, const Vector3& scale,
+                                   float health) {
+  SetIdentity(id, templateName, rock, position, rotation, scale);
   int own = 0;
   if (ReadDestructibleHealth(own)) health = static_cast<float>(own);
   currentHealth = maxHealth = health;
@@ -60,17 +65,10 @@ void SpawnedObjectData::Initialize(const std::string& id, const std::string& tem
 void SpawnedObjectData::InitializeLoad(const std::string& id, const std::string& templateName, bool rock,
                                        const Vector3& position, const Quaternion& rotation, const Vector3& scale,
                                        float health, float maximumHealth, bool destroyed) {
-  uniqueId = id;
-  prefabName = templateName;
-  isRock = rock;
-  spawnPosition = position;
-  spawnRotation = rotation;
-  spawnScale = scale;
+  SetIdentity(id, templateName, rock, position, rotation, scale);
   currentHealth = health;
   maxHealth = maximumHealth;
   isDestroyed = destroyed;
-  destructibleAxe = GetComponent<DestructibleAxe>();
-  destructibleTree = GetComponent<DestructibleTree>();
   WriteDestructibleHealth(currentHealth);
   Debug(Format("[SpawnedObjectData] Loaded {0} with health {1}/{2}", uniqueId, currentHealth, maxHealth));
 }

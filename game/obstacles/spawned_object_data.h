@@ -55,6 +55,9 @@ class SpawnedObjectData : public Behaviour {
   FarmSaveSystem::SpawnedObjectSaveData ExportData() const;
 
  private:
+  // Identity and spawn pose, and the rock or tree component on the object.
+  void SetIdentity(const std::string& id, const std::string& templateName, bool rock, const Vector3& position,
+                   const Quaternion& rotation, const Vector3& scale);
   // The rock's or the tree's health, when the obstacle has either.
   bool ReadDestructibleHealth(int& health) const;
   void WriteDestructibleHealth(float health) const;

@@ -619,24 +619,29 @@ bool SaveManager::LoadLastProgress() {
   return LoadFromBackup(true);
 }
 
-void SaveManager::RestoreFarmFromBackup(const std::filesystem::path& path, const std::string& label, bool& restored) {
+std::optional<std::string> SaveManager::ReadBackup(const std::filesystem::path& path, const std::string& label,
+                                                   const char* kind) const {
   const SaveFileStore store = Files();
+  const std::string capitalised = std::string(1, static_cast<char>(kind[0] - 'a' + 'A')) + (kind + 1);
   if (!store.files().Exists(path)) {
-    Log::Warning("[SaveManager] Sawit " + label + " not found");
-    return;
+    Log::Warning("[SaveManager] " + capitalised + " " + label + " not found");
+    return std::nullopt;
   }
   std::string error;
-  const auto text = store.files().ReadAllText(path, &error);
-  if (!text) {
-    Log::Error("[SaveManager] Failed to restore sawit from backup: " + error);
-    return;
-  }
+  auto text = store.files().ReadAllText(path, &error);
+  if (!text) Log::Error(std::string("[SaveManager] Failed to restore ") + kind + " from backup: " + error);
+  return text;
+}
+
+void SaveManager::RestoreFarmFromBackup(const std::filesystem::path& path, const std::string& label, bool& restored) {
+  const auto text = ReadBackup(path, label, "sawit");
   GameSaveData data;
+  if (!text) return;
   if (!SaveFileStore::ValidateSaveData(*text, data)) {
     Log::Warning("[SaveManager] ⚠️ Sawit backup is invalid/corrupt");
     return;
   }
-  store.SafeWriteToFile(store.SaveFilePath(), *text);
+  Files().SafeWriteToFile(SaveFilePath(), *text);
   ApplyGameData(data);
   Log::Info("[SaveManager] ✅ Sawit/Trees restored from " + label);
   restored = true;
@@ -644,23 +649,14 @@ void SaveManager::RestoreFarmFromBackup(const std::filesystem::path& path, const
 
 void SaveManager::RestoreObstaclesFromBackup(const std::filesystem::path& path, const std::string& label,
                                              bool& restored) {
-  const SaveFileStore store = Files();
-  if (!store.files().Exists(path)) {
-    Log::Warning("[SaveManager] Penghalang " + label + " not found");
-    return;
-  }
-  std::string error;
-  const auto text = store.files().ReadAllText(path, &error);
-  if (!text) {
-    Log::Error("[SaveManager] Failed to restore penghalang from backup: " + error);
-    return;
-  }
+  const auto text = ReadBackup(path, label, "penghalang");
   SpawnedObjectsFileSaveData data;
+  if (!text) return;
   if (!SaveFileStore::ValidateSpawnedObjectsData(*text, data)) {
     Log::Warning("[SaveManager] ⚠️ Penghalang backup is invalid/corrupt");
     return;
   }
-  store.SafeWriteToFile(store.SpawnedObjectsSaveFilePath(), *text);
+  Files().SafeWriteToFile(SpawnedObjectsSaveFilePath(), *text);
   if (RandomSpawnManager* spawner = RandomSpawnManager::Instance()) spawner->LoadFromSaveData(&data.spawnedObjectsData);
   Log::Info("[SaveManager] ✅ Penghalang/SpawnedObjects restored from " + label);
   restored = true;

@@ -127,6 +127,9 @@ class SaveManager : public Behaviour {
   static void CacheMainTexts(const SaveFileStore& store, std::optional<std::string>& farm,
                              std::optional<std::string>& obstacles);
   void WriteCachedTextsOnQuit();
+  // A backup's text; a missing or unreadable one is logged as `kind` ("sawit", "penghalang").
+  std::optional<std::string> ReadBackup(const std::filesystem::path& path, const std::string& label,
+                                        const char* kind) const;
   void RestoreFarmFromBackup(const std::filesystem::path& path, const std::string& label, bool& restored);
   void RestoreObstaclesFromBackup(const std::filesystem::path& path, const std::string& label, bool& restored);
   void HandleShortcuts();
