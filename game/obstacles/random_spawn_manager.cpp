@@ -163,6 +163,10 @@ Routine RandomSpawnManager::PlaceAllOverFrames() {
   OnSpawnComplete.Invoke();
 }
 
+bool RandomSpawnManager::TooClose(const Vector3& point, const Vector3& used, float minimum) {
+  return FlatOffset(point, used).sqrMagnitude() < minimum * minimum;
+}
+
 bool RandomSpawnManager::BatchEndsAt(std::size_t handled) const {
   return handled % static_cast<std::size_t>(std::max(1, objectsPerFrame)) == 0;
 }
@@ -200,7 +204,6 @@ bool RandomSpawnManager::TrySpawnObject(const std::string& id, bool rock, std::v
   }
   const Vector3 centre = transform().position() + spawnAreaOffset;
   const Vector3 size = spawnAreaSize;
-  const float leastSquared = minDistanceBetweenObjects * minDistanceBetweenObjects;
   const int attempts = std::clamp(maxSpawnAttempts, 10, 100);
   int groundFailures = 0;
   int distanceFailures = 0;
@@ -226,7 +229,7 @@ bool RandomSpawnManager::TrySpawnObject(const std::string& id, bool rock, std::v
     const Vector3 ground = hit.point;
 
     const bool tooClose = std::any_of(usedPoints.begin(), usedPoints.end(), [&](const Vector3& used) {
-      return FlatOffset(ground, used).sqrMagnitude() < leastSquared;
+      return TooClose(ground, used, minDistanceBetweenObjects);
     });
     if (tooClose) {
       ++distanceFailures;

@@ -119,6 +119,9 @@ class RandomSpawnManager : public Behaviour {
   // tree component, which lets it fall and removes it later.
   void OnObjectDestroyed(const std::string& objectId);
   bool IsSpawning() const { return isSpawning; }
+  // The distance rule of placement: closer than `minimum` in the ground plane; height differences
+  // never count, and exactly the minimum is far enough.
+  static bool TooClose(const Vector3& point, const Vector3& used, float minimum);
   void GetPerformanceStats(int& active, int& inactive, int& total, int& chunks) const;
   // Destroys every listed obstacle and empties the list (a rebuild: nothing reports a loss).
   void ClearSpawnedObjects();
