@@ -12,11 +12,15 @@ FileSystem& FileSystem::Real() {
 std::optional<std::string> FileSystem::ReadAllText(const std::filesystem::path& path, std::string* error) {
   return Files::ReadAllText(path, error);
 }
-bool FileSystem::WriteAllText(const std::filesystem::path& path, const std::string& text, std::string* error) {
-  return Files::WriteAllText(path, text, error);
+bool FileSystem::WriteAllText(const std::filesystem::path& path, const std::string& text, std::string* error,
+                              bool sync) {
+  return Files::WriteAllText(path, text, error, sync);
 }
 bool FileSystem::Exists(const std::filesystem::path& path) { return Files::Exists(path); }
 bool FileSystem::Delete(const std::filesystem::path& path, std::string* error) { return Files::Delete(path, error); }
+bool FileSystem::Copy(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) {
+  return Files::Copy(from, to, true, error);
+}
 bool FileSystem::Move(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) {
   return Files::Move(from, to, error);
 }

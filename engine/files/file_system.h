@@ -18,10 +18,13 @@ class FileSystem {
   static FileSystem& Real();
 
   virtual std::optional<std::string> ReadAllText(const std::filesystem::path& path, std::string* error);
-  // Flushed and synced before it returns.
-  virtual bool WriteAllText(const std::filesystem::path& path, const std::string& text, std::string* error);
+  // Flushed and synced before it returns, unless `sync` is off.
+  virtual bool WriteAllText(const std::filesystem::path& path, const std::string& text, std::string* error,
+                            bool sync = true);
   virtual bool Exists(const std::filesystem::path& path);
   virtual bool Delete(const std::filesystem::path& path, std::string* error);
+  // A copy of the file's bytes, made by the system (no pass through the program); replaces `to`.
+  virtual bool Copy(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error);
   // An atomic rename that replaces `to`.
   virtual bool Move(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error);
   virtual bool SyncFolder(const std::filesystem::path& folder, std::string* error);

@@ -10,8 +10,10 @@
 namespace engine::Files {
 
 std::optional<std::string> ReadAllText(const std::filesystem::path& path, std::string* error = nullptr);
-// Writes the whole text and flushes it to the disk before returning.
-bool WriteAllText(const std::filesystem::path& path, const std::string& text, std::string* error = nullptr);
+// Writes the whole text; with `sync`, flushes it to the disk before returning (without, it stands
+// in the system's cache: safe from a crash of the game, not from a power cut).
+bool WriteAllText(const std::filesystem::path& path, const std::string& text, std::string* error = nullptr,
+                  bool sync = true);
 bool Exists(const std::filesystem::path& path);
 bool Delete(const std::filesystem::path& path, std::string* error = nullptr);
 bool Copy(const std::filesystem::path& from, const std::filesystem::path& to, bool overwrite,

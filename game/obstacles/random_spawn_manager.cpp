@@ -263,7 +263,7 @@ bool RandomSpawnManager::TrySpawnObject(const std::string& id, bool rock, std::v
     pendingInitialize_.push_back(PendingInitialize{data, Time::frameCount(), id, chosen.name, rock, position,
                                                    rotation, scale});
 
-    spawnedObjects.push_back(SpawnedObjectInfo{id, obstacle, prefabIndex, rock, position, yaw, scale, true, {}});
+    spawnedObjects.push_back(SpawnedObjectInfo{id, obstacle, prefabIndex, rock, position, yaw, scale, true, {}, data});
     usedPoints.push_back(ground);
     ++activeObjectCount;
     return true;
@@ -321,11 +321,11 @@ SpawnedObjectsSaveData RandomSpawnManager::ExportSaveData() const {
   for (const SpawnedObjectInfo& info : spawnedObjects) {
     const GameObject* obstacle = info.gameObject.get();
     if (!obstacle || obstacle->IsDestroyPending()) continue;
-    const SpawnedObjectData* spawned = obstacle->GetComponent<SpawnedObjectData>();
-    if (!spawned || spawned->isDestroyed) continue;
-    SpawnedObjectSaveData entry = spawned->ExportData();
-    Info("[RandomSpawnManager] Exported " + entry.uniqueId);
-    data.spawnedObjects.push_back(std::move(entry));
+    const SpawnedObjectData* spawned = info.data.get();
+    if (!spawned) spawned = obstacle->GetComponent<SpawnedObjectData>();
+    if (!spawned || spawned->isDestroyed || spawned->IsDestroyPending()) continue;
+    data.spawnedObjects.push_back(spawned->ExportData());
+    if (showDebug) Log::Info("[RandomSpawnManager] Exported " + data.spawnedObjects.back().uniqueId);
   }
   for (const SpawnedObjectTracker* tracker : StandingHandPlaced()) {
     const GameObject& obstacle = tracker->gameObject();
@@ -333,7 +333,7 @@ SpawnedObjectsSaveData RandomSpawnManager::ExportSaveData() const {
     const std::size_t cut = id.rfind('_');
     SpawnedObjectSaveData entry{id, cut == std::string::npos ? id : id.substr(0, cut), tracker->IsRock(),
                                 obstacle.transform().position()};
-    Info("[RandomSpawnManager] Exported " + entry.uniqueId);
+    if (showDebug) Log::Info("[RandomSpawnManager] Exported " + entry.uniqueId);
     data.spawnedObjects.push_back(std::move(entry));
   }
   return data;
@@ -411,7 +411,8 @@ void RandomSpawnManager::LoadSingleObject(const SpawnedObjectSaveData& entry) {
   data->showDebug = showDebug;
   const Vector3 scale = obstacle->transform().localScale();
   data->Initialize(entry.uniqueId, entry.prefabName, entry.isRock, position, rotation, scale, kLoadedHealth);
-  spawnedObjects.push_back(SpawnedObjectInfo{entry.uniqueId, obstacle, 0, entry.isRock, position, yaw, scale, true, {}});
+  spawnedObjects.push_back(
+      SpawnedObjectInfo{entry.uniqueId, obstacle, 0, entry.isRock, position, yaw, scale, true, {}, data});
   ++activeObjectCount;
 }
 

@@ -31,10 +31,10 @@
 #include "engine/physics/layers.h"
 #include "game/core/save_records.h"
 #include "game/engine_aliases.h"
+#include "game/obstacles/spawned_object_data.h"
 
 namespace palmgrove {
 
-class SpawnedObjectData;
 class SpawnedObjectTracker;
 
 // A chunk of the culling grid: (floor(x / size), floor(z / size)).
@@ -55,6 +55,7 @@ struct SpawnedObjectInfo {
   Vector3 scale{1, 1, 1};
   bool isActive = true;         // shown
   ChunkPosition chunkPosition;  // set when the obstacle enters the culling grid
+  Ref<SpawnedObjectData> data;  // the obstacle's record component, kept for the export
 };
 
 class RandomSpawnManager : public Behaviour {

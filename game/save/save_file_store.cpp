@@ -59,11 +59,20 @@ void SaveFileStore::Info(const std::string& text) const { log_(LogLevel::Info, t
 void SaveFileStore::Warning(const std::string& text) const { log_(LogLevel::Warning, text); }
 void SaveFileStore::Error(const std::string& text) const { log_(LogLevel::Error, text); }
 
-bool SaveFileStore::ReplaceThroughTemp(const std::filesystem::path& target, const std::string& text,
-                                       std::string& error) const {
-  const std::filesystem::path temp = TempPathOf(target);
-  if (!files_->WriteAllText(temp, text, &error)) return false;
-  return files_->Move(temp, target, &error);
+bool SaveFileStore::CopyThroughTemp(const std::filesystem::path& from, const std::filesystem::path& to,
+                                    std::string& error) const {
+  // The copy waits in the system's cache: a crash of the game cannot touch it, and only the
+  // main file, synced by its write, pays for the disk.
+  const std::filesystem::path temp = TempPathOf(to);
+  return files_->Copy(from, temp, &error) && files_->Move(temp, to, &error);
+}
+
+bool SaveFileStore::HoldsASave(const std::filesystem::path& path, std::string& error) const {
+  // Four bytes make at most one character: a file of 40 bytes or more is long enough unread.
+  constexpr std::uintmax_t kSurelyLongEnough = kLeastSaveLength * 4;
+  if (const auto size = files_->Size(path); size && *size >= kSurelyLongEnough) return true;
+  const auto text = files_->ReadAllText(path, &error);
+  return text && IsLongEnough(*text);
 }
 
 bool SaveFileStore::SafeWriteToFile(const std::filesystem::path& target, const std::string& text) const {
@@ -95,28 +104,26 @@ void SaveFileStore::CreateBackup(const std::filesystem::path& mainPath, const st
                                  const std::filesystem::path& backup2Path) const {
   if (!files_->Exists(mainPath)) return;
   std::string error;
-  const auto mainText = files_->ReadAllText(mainPath, &error);
-  if (!mainText) {
-    Error("[SaveManager] Failed to create backup: " + error);
-    return;
-  }
-  if (!IsLongEnough(*mainText)) {
-    if (showDebug_) Warning("[SaveManager] Skipping backup - main file appears empty or invalid: " + mainPath.string());
+  if (!HoldsASave(mainPath, error)) {
+    if (!error.empty()) {
+      Error("[SaveManager] Failed to create backup: " + error);
+    } else if (showDebug_) {
+      Warning("[SaveManager] Skipping backup - main file appears empty or invalid: " + mainPath.string());
+    }
     return;
   }
   // Each generation is replaced in one step, so a crash mid-rotation leaves whole files.
   if (files_->Exists(backupPath)) {
-    const auto backupText = files_->ReadAllText(backupPath, &error);
-    if (!backupText) {
+    if (HoldsASave(backupPath, error) && !CopyThroughTemp(backupPath, backup2Path, error)) {
       Error("[SaveManager] Failed to create backup: " + error);
       return;
     }
-    if (IsLongEnough(*backupText) && !ReplaceThroughTemp(backup2Path, *backupText, error)) {
+    if (!error.empty()) {
       Error("[SaveManager] Failed to create backup: " + error);
       return;
     }
   }
-  if (!ReplaceThroughTemp(backupPath, *mainText, error)) {
+  if (!CopyThroughTemp(mainPath, backupPath, error)) {
     Error("[SaveManager] Failed to create backup: " + error);
     return;
   }

@@ -86,8 +86,10 @@ class SaveFileStore {
 
  private:
   std::filesystem::path InFolder(const std::string& fileName) const { return folder_ / fileName; }
-  // Writes the text to target + ".tmp" and renames it over the target.
-  bool ReplaceThroughTemp(const std::filesystem::path& target, const std::string& text, std::string& error) const;
+  // Copies `from` to `to` + ".tmp" (not synced) and renames it over `to`.
+  bool CopyThroughTemp(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error) const;
+  // Whether the file holds at least the least usable length; `error` says why it could not tell.
+  bool HoldsASave(const std::filesystem::path& path, std::string& error) const;
   void DeleteMainFile(const std::filesystem::path& path, const char* deletedLine, const char* failedLine) const;
   std::string BackupLine(const std::filesystem::path& path, const std::string& name) const;
   void Info(const std::string& text) const;

@@ -97,6 +97,44 @@ bool WriteObstacleText(const SaveFileStore& store, const std::string& text) {
                        "[SaveManager] SafeWriteToFile failed for spawned objects!");
 }
 
+// What one save writes and what the main files hold after it, done on either thread: the text
+// of a file that was written is its cache; a file that was not keeps, and caches, what it held.
+struct SaveWork {
+  std::optional<GameSaveData> farm;
+  std::optional<SpawnedObjectsFileSaveData> obstacles;
+  bool farmWritten = false;
+  bool obstaclesWritten = false;
+  std::optional<std::string> farmText;
+  std::optional<std::string> obstacleText;
+
+  void WriteFarm(const SaveFileStore& store) {
+    if (!farm) return;
+    std::string text = engine::json::ToPrettyJsonText(*farm);
+    farmWritten = WriteGameText(store, text);
+    if (farmWritten) farmText = std::move(text);
+  }
+  void WriteObstacles(const SaveFileStore& store) {
+    if (!obstacles) return;
+    std::string text = engine::json::ToPrettyJsonText(*obstacles);
+    obstaclesWritten = WriteObstacleText(store, text);
+    if (obstaclesWritten) obstacleText = std::move(text);
+  }
+  // The main files' texts where this save did not write them.
+  void ReadTheRest(const SaveFileStore& store) {
+    if (!farmText) ReadMain(store, store.SaveFilePath(), farmText);
+    if (!obstacleText) ReadMain(store, store.SpawnedObjectsSaveFilePath(), obstacleText);
+  }
+  static void ReadMain(const SaveFileStore& store, const std::filesystem::path& path, std::optional<std::string>& into) {
+    if (!store.files().Exists(path)) return;
+    std::string error;
+    if (auto text = store.files().ReadAllText(path, &error)) {
+      into = std::move(text);
+    } else {
+      store.Report(LogLevel::Error, "[SaveManager] Failed to cache save data: " + error);
+    }
+  }
+};
+
 }  // namespace
 
 // --- lifecycle ---------------------------------------------------------------------------------
@@ -229,13 +267,13 @@ SaveManager::Collected SaveManager::Collect() {
     if (const GameObject* tree = plot->GetSpawnedTree()) {
       if (const auto* saveable = tree->GetComponent<PalmTreeSaveable>()) record.treeId = saveable->GetTreeId();
     }
-    Info("[SaveManager] Saved plot: " + record.plotId + " | TreeId: " + record.treeId);
+    if (showDebug) Info("[SaveManager] Saved plot: " + record.plotId + " | TreeId: " + record.treeId);
     data.plots.push_back(std::move(record));
   }
 
   for (const FallenFruitSaveable* bunch : FindObjectsOfType<FallenFruitSaveable>()) {
     data.fallenFruits.push_back(bunch->ExportSaveData());
-    Info(Format("[SaveManager] Saved fallen fruit at: {0}", VectorText(data.fallenFruits.back().position)));
+    if (showDebug) Info(Format("[SaveManager] Saved fallen fruit at: {0}", VectorText(data.fallenFruits.back().position)));
   }
   Info(Format("[SaveManager] Collected data from {0} trees, {1} plots, {2} fallen fruits", collected.trees,
               collected.plots, data.fallenFruits.size()));
@@ -291,60 +329,54 @@ void SaveManager::FinishObstacleSave(bool written, std::size_t count) {
 
 bool SaveManager::SaveGameFrom(Collected collected) {
   FinishWrites();
-  const auto data = PrepareGameSave(std::move(collected));
-  if (!data) return false;
-  const bool written = WriteGameText(Files(), engine::json::ToPrettyJsonText(*data));
-  FinishGameSave(written);
-  return written;
+  SaveWork work;
+  work.farm = PrepareGameSave(std::move(collected));
+  if (!work.farm) return false;
+  work.WriteFarm(Files());
+  FinishGameSave(work.farmWritten);
+  return work.farmWritten;
 }
 
 bool SaveManager::SaveGame() { return SaveGameFrom(Collect()); }
 
-void SaveManager::SaveSpawnedObjects() { SaveObstacles(writeInBackground); }
-
-void SaveManager::SaveObstacles(bool background) {
-  auto data = PrepareObstacleSave();
-  if (!data) return;
-  const std::size_t count = data->spawnedObjectsData.spawnedObjects.size();
-  if (!background) {
+void SaveManager::SaveSpawnedObjects() {
+  auto work = std::make_shared<SaveWork>();
+  work->obstacles = PrepareObstacleSave();
+  if (!work->obstacles) return;
+  const std::size_t count = work->obstacles->spawnedObjectsData.spawnedObjects.size();
+  if (!writeInBackground) {
     FinishWrites();
-    FinishObstacleSave(WriteObstacleText(Files(), engine::json::ToPrettyJsonText(*data)), count);
+    work->WriteObstacles(Files());
+    FinishObstacleSave(work->obstaclesWritten, count);
     return;
   }
   // A destruction may come every second: the file is written behind the frame.
   auto held = std::make_shared<HeldLines>();
-  auto written = std::make_shared<bool>(false);
   const SaveFileStore store = Files(held->Sink());
-  writer_->Submit(
-      [store, record = std::move(*data), held, written] {
-        *written = WriteObstacleText(store, engine::json::ToPrettyJsonText(record));
-      },
-      [this, held, written, count] {
-        held->Post();
-        FinishObstacleSave(*written, count);
-      });
-}
-
-void SaveManager::CacheMainTexts(const SaveFileStore& store, std::optional<std::string>& farm,
-                                 std::optional<std::string>& obstacles) {
-  std::string error;
-  const auto read = [&](const std::filesystem::path& path, std::optional<std::string>& into) {
-    if (!store.files().Exists(path)) return;
-    if (auto text = store.files().ReadAllText(path, &error)) {
-      into = std::move(text);
-    } else {
-      store.Report(LogLevel::Error, "[SaveManager] Failed to cache save data: " + error);
-    }
-  };
-  read(store.SaveFilePath(), farm);
-  read(store.SpawnedObjectsSaveFilePath(), obstacles);
+  writer_->Submit([store, work] { work->WriteObstacles(store); },
+                  [this, held, work, count] {
+                    held->Post();
+                    FinishObstacleSave(work->obstaclesWritten, count);
+                  });
 }
 
 void SaveManager::AutoSaveFrom(Collected collected) {
-  SaveGameFrom(std::move(collected));
-  SaveObstacles(false);
+  FinishWrites();
+  SaveWork work;
+  const SaveFileStore store = Files();
+  work.farm = PrepareGameSave(std::move(collected));
+  work.WriteFarm(store);
+  FinishGameSave(work.farmWritten);
+  work.obstacles = PrepareObstacleSave();
+  work.WriteObstacles(store);
+  FinishObstacleSave(work.obstaclesWritten,
+                     work.obstacles ? work.obstacles->spawnedObjectsData.spawnedObjects.size() : 0);
   SavePlayerStats();
-  if (HasLoadedScene()) CacheMainTexts(Files(), cachedFarmText_, cachedObstacleText_);
+  if (HasLoadedScene()) {
+    work.ReadTheRest(store);
+    cachedFarmText_ = std::move(work.farmText);
+    cachedObstacleText_ = std::move(work.obstacleText);
+  }
   Info(Format("[SaveManager] Auto-save completed at {0}", LocalTimeText("HH:mm:ss")));
 }
 
@@ -352,35 +384,28 @@ void SaveManager::AutoSave() { AutoSaveFrom(Collect()); }
 
 void SaveManager::AutoSaveInBackground() {
   // Collected here, in this frame; written behind it.
-  auto farm = PrepareGameSave(Collect());
-  auto obstacles = PrepareObstacleSave();
+  auto work = std::make_shared<SaveWork>();
+  work->farm = PrepareGameSave(Collect());
+  work->obstacles = PrepareObstacleSave();
   SavePlayerStats();
-  if (!farm && !obstacles) return;
-
-  struct Outcome {
-    HeldLines held;
-    bool farmWritten = false;
-    bool obstaclesWritten = false;
-    std::optional<std::string> farmText;
-    std::optional<std::string> obstacleText;
-  };
-  auto outcome = std::make_shared<Outcome>();
-  const std::size_t count = obstacles ? obstacles->spawnedObjectsData.spawnedObjects.size() : 0;
-  const SaveFileStore store = Files(outcome->held.Sink());
+  if (!work->farm && !work->obstacles) return;
+  const std::size_t count = work->obstacles ? work->obstacles->spawnedObjectsData.spawnedObjects.size() : 0;
+  auto held = std::make_shared<HeldLines>();
+  const SaveFileStore store = Files(held->Sink());
   writer_->Submit(
-      [store, farm = std::move(farm), obstacles = std::move(obstacles), outcome] {
-        if (farm) outcome->farmWritten = WriteGameText(store, engine::json::ToPrettyJsonText(*farm));
-        if (obstacles) outcome->obstaclesWritten = WriteObstacleText(store, engine::json::ToPrettyJsonText(*obstacles));
-        CacheMainTexts(store, outcome->farmText, outcome->obstacleText);
+      [store, work] {
+        work->WriteFarm(store);
+        work->WriteObstacles(store);
+        work->ReadTheRest(store);
       },
-      [this, outcome, count] {
-        outcome->held.Post();
-        FinishGameSave(outcome->farmWritten);
-        FinishObstacleSave(outcome->obstaclesWritten, count);
+      [this, held, work, count] {
+        held->Post();
+        FinishGameSave(work->farmWritten);
+        FinishObstacleSave(work->obstaclesWritten, count);
         // A reset in the meantime dropped the old farm: its texts are not cached again.
         if (!HasLoadedScene()) return;
-        if (outcome->farmText) cachedFarmText_ = std::move(outcome->farmText);
-        if (outcome->obstacleText) cachedObstacleText_ = std::move(outcome->obstacleText);
+        if (work->farmText) cachedFarmText_ = std::move(work->farmText);
+        if (work->obstacleText) cachedObstacleText_ = std::move(work->obstacleText);
         Info(Format("[SaveManager] Auto-save completed at {0}", LocalTimeText("HH:mm:ss")));
       });
 }

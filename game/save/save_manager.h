@@ -122,10 +122,6 @@ class SaveManager : public Behaviour {
   bool SaveGameFrom(Collected collected);
   void AutoSaveFrom(Collected collected);
   void AutoSaveInBackground();
-  void SaveObstacles(bool background);
-  // Reads what the main files hold now (on either thread).
-  static void CacheMainTexts(const SaveFileStore& store, std::optional<std::string>& farm,
-                             std::optional<std::string>& obstacles);
   void WriteCachedTextsOnQuit();
   // A backup's text; a missing or unreadable one is logged as `kind` ("sawit", "penghalang").
   std::optional<std::string> ReadBackup(const std::filesystem::path& path, const std::string& label,

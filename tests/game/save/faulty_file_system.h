@@ -17,16 +17,20 @@ class FaultyFileSystem : public engine::FileSystem {
   std::string refuseMovesOnto;  // a rename onto this file name fails; "*": every rename
   bool refuseDeletes = false;  // every delete fails
   bool hideSizes = false;      // no size can be read
-  std::vector<std::string> operations;  // "write NAME", "move FROM TO", "delete NAME", "sync", "read NAME"
+  // "write NAME", "read NAME", "copy FROM TO", "move FROM TO", "delete NAME", "sync"
+  std::vector<std::string> operations;
 
   std::optional<std::string> ReadAllText(const std::filesystem::path& path, std::string* error) override {
     operations.push_back("read " + path.filename().string());
     return FileSystem::ReadAllText(path, error);
   }
-  bool WriteAllText(const std::filesystem::path& path, const std::string& text, std::string* error) override {
+  bool WriteAllText(const std::filesystem::path& path, const std::string& text, std::string* error,
+                    bool sync) override {
     operations.push_back("write " + path.filename().string());
-    if (shortWrites && !text.empty()) return FileSystem::WriteAllText(path, text.substr(0, text.size() - 1), error);
-    return FileSystem::WriteAllText(path, text, error);
+    if (shortWrites && !text.empty()) {
+      return FileSystem::WriteAllText(path, text.substr(0, text.size() - 1), error, sync);
+    }
+    return FileSystem::WriteAllText(path, text, error, sync);
   }
   bool Delete(const std::filesystem::path& path, std::string* error) override {
     operations.push_back("delete " + path.filename().string());
@@ -35,6 +39,10 @@ class FaultyFileSystem : public engine::FileSystem {
       return false;
     }
     return FileSystem::Delete(path, error);
+  }
+  bool Copy(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) override {
+    operations.push_back("copy " + from.filename().string() + " " + to.filename().string());
+    return FileSystem::Copy(from, to, error);
   }
   bool Move(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) override {
     operations.push_back("move " + from.filename().string() + " " + to.filename().string());
