@@ -19,6 +19,7 @@
 #include "engine/json/json_text_writer.h"
 #include "game/core/save_records.h"
 #include "game/save/save_file_store.h"
+#include "scenario/crash_chains.h"
 #include "scenario/run_binary.h"
 #include "support/test_runtime.h"
 
@@ -179,12 +180,8 @@ void PlayChain(int chain, int rounds, std::uint32_t seed, Tally& tally) {
 TEST(SaveCrashTest, KilledAtRandomInstantsTheFarmAndTheFieldAlwaysLoad) {
   const std::uint32_t seed = std::random_device{}();
   const auto start = std::chrono::steady_clock::now();
-  std::vector<Tally> tallies(kChains);
-  std::vector<std::thread> chains;
-  for (int c = 0; c < kChains; ++c) {
-    chains.emplace_back(PlayChain, c, kRounds / kChains, seed + static_cast<std::uint32_t>(c), std::ref(tallies[c]));
-  }
-  for (auto& t : chains) t.join();
+  const std::vector<Tally> tallies =
+      testing_support::PlayChains<Tally>(kChains, kRounds / kChains, seed, PlayChain);
   Tally all;
   for (const Tally& t : tallies) {
     all.rounds += t.rounds;
