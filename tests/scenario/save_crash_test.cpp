@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -43,6 +44,13 @@ constexpr const char* kLoadedField = "[SaveManager] ✅ Spawned objects loaded s
 constexpr const char* kLoadedFarm = "[SaveManager] ✅ Game loaded successfully from: ";
 constexpr const char* kSavedFarm = "[SaveManager] ✅ Game saved successfully to: ";
 constexpr const char* kSavedField = "[SaveManager] ✅ Spawned objects saved successfully!";
+constexpr const char* kCollected = "[SaveManager] Collected data from ";
+
+int CountOf(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
 
 // What the folder holds after a kill, as the next start reads it.
 struct Folder {
@@ -130,15 +138,24 @@ void PlayChain(int chain, int rounds, std::uint32_t seed, Tally& tally) {
   Folder last = Inspect(dir.path());
   for (int round = 0; round < rounds; ++round) {
     RunningPalmgrove game({"--headless", "--seconds", "100000", "--data-dir", dir.path().string()});
-    // Killed while the field loads, or after one of the first saves of the whole field, within
-    // the milliseconds the next one takes.
+    // Killed while the field loads, or at a random instant of a save of the whole field: from
+    // the frame that collected it (the writer at work behind it) to as long as the save before
+    // it took from collection to report.
     const int saves = std::uniform_int_distribution<int>(0, 4)(random);
+    std::chrono::microseconds within{4000};
     if (saves == 0) {
       game.WaitForOutput("[SaveManager] ", 30);
     } else {
       game.WaitForOutput(kSavedField, 30, saves);
+      const int collected = CountOf(game.output(), kCollected);
+      game.WaitForOutput(kCollected, 30, collected + 1);
+      const auto began = std::chrono::steady_clock::now();
+      game.WaitForOutput(kSavedField, 30, saves + 1);
+      within = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began);
+      game.WaitForOutput(kCollected, 30, collected + 2);
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 20000)(random)));
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<long>(0, std::max<long>(within.count(), 1))(random)));
     game.Signal(SIGKILL);
     const auto run = game.Wait();
     const Folder now = Inspect(dir.path());
