@@ -34,6 +34,7 @@ Runtime::Runtime(RuntimeOptions options)
 
 Runtime::~Runtime() {
   // Without Quit() this is a crash as far as stored data goes: nothing more is flushed.
+  ending_ = true;
   scene_.Clear(true);
   systems_.clear();
   current = previous_;
@@ -133,6 +134,7 @@ void Runtime::Quit() {
   hasQuit_ = true;
   scene_.SendApplicationQuit();
   prefs_->SaveAtExit();  // the platform flushes its preference store at a clean exit
+  ending_ = true;
   scene_.Clear(true);
 }
 
@@ -144,6 +146,10 @@ namespace Time {
 float deltaTime() {
   const TimeState& t = Runtime::Current().time();
   return static_cast<float>(t.inFixedStep ? t.fixedDeltaTime : t.deltaTime);
+}
+double deltaTimeAsDouble() {
+  const TimeState& t = Runtime::Current().time();
+  return t.inFixedStep ? t.fixedDeltaTime : t.deltaTime;
 }
 float time() {
   const TimeState& t = Runtime::Current().time();

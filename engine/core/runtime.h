@@ -94,6 +94,10 @@ class Runtime {
   // A clean quit: quit callbacks, the preference store's flush, then every object is removed.
   void Quit();
   bool hasQuit() const { return hasQuit_; }
+  // The run is over (the cleanup after a quit, or the runtime going away as a crash would): the
+  // objects are being removed for good, and a component that stores its state when disabled
+  // must not store it now: a quit has stored it already, a crash would store nothing.
+  bool ending() const { return ending_; }
 
  private:
   void FixedSteps();
@@ -118,6 +122,7 @@ class Runtime {
   bool paused_ = false;
   bool quitRequested_ = false;
   bool hasQuit_ = false;
+  bool ending_ = false;
   Runtime* previous_ = nullptr;
   std::uint64_t serial_;
 };

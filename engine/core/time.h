@@ -22,6 +22,7 @@ struct TimeState {
 namespace Time {
 // Inside a fixed update this is the fixed step, as on the platform.
 float deltaTime();
+double deltaTimeAsDouble();
 float time();
 double timeAsDouble();
 float unscaledDeltaTime();

@@ -327,7 +327,9 @@ bool TryParseInt32(std::string_view text, std::int32_t& out) {
   return true;
 }
 
-bool TryParseFloat(std::string_view text, float& out) {
+namespace {
+template <class Real>
+bool TryParseReal(std::string_view text, Real& out) {
   std::string_view s = Trim(text);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   if (s.empty()) return false;
@@ -335,11 +337,15 @@ bool TryParseFloat(std::string_view text, float& out) {
     const bool ok = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
     if (!ok) return false;
   }
-  float v = 0;
+  Real v = 0;
   const auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || p != s.data() + s.size()) return false;
   out = v;
   return true;
 }
+}  // namespace
+
+bool TryParseFloat(std::string_view text, float& out) { return TryParseReal(text, out); }
+bool TryParseDouble(std::string_view text, double& out) { return TryParseReal(text, out); }
 
 }  // namespace engine

@@ -68,6 +68,7 @@ std::string ToText(const FormatArg& value, std::string_view specifier = {},
 bool TryParseInt32(std::string_view text, std::int32_t& out);
 bool TryParseInt64(std::string_view text, std::int64_t& out);
 bool TryParseFloat(std::string_view text, float& out);
+bool TryParseDouble(std::string_view text, double& out);
 
 template <class... Args>
 std::string Format(std::string_view pattern, const Args&... args) {

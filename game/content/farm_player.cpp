@@ -37,6 +37,7 @@
 #include "game/tools/axe_tool.h"
 #include "game/tools/runcing_hitbox.h"
 #include "game/tools/runcing_tool.h"
+#include "game/tools/tool_level_manager.h"
 #include "game/tools/watering_tool.h"
 
 namespace palmgrove {
@@ -337,6 +338,11 @@ void BuildFarmPlayer() {
   EquipWateringCan(*can);
   GameObject* hand = HandTool(*camera, "Tangan", MeshShape::Sphere, {0.12f, 0.1f, 0.16f}, {0.85f, 0.65f, 0.5f, 1});
   GameObject* holdPoint = Child(*camera, "HoldPosition", {0, -0.2f, 1.4f});
+  CreateGameObject("ToolLevelManager")->AddComponent<ToolLevelManager>([&](ToolLevelManager& m) {
+    m.axeTool = axe->GetComponent<AxeTool>();
+    m.runcingTool = spear->GetComponent<RuncingTool>();
+    m.wateringTool = can->GetComponent<WateringTool>();
+  });
 
   player->AddComponent<PlayerStats>([&](PlayerStats& s) {
     s.staminaFillImage = staminaFill;

@@ -7,14 +7,18 @@ namespace palmgrove {
 
 void BuildFarmPointerRelease() {
   CreateGameObject("PointerRelease")->AddComponent<PointerRelease>([](PointerRelease& p) {
-    p.panelNames = {"TokoPanel", "InventoryPanel", "MissionPanel", "ShopPanel", "BagPanel"};
+    p.panelNames = {"TokoPanel", "InventoryPanel", "MissionPanel", "ShopPanel", "BagPanel", "StatistikPanel"};
     p.autoPanelNames = {"SellPanel", "SellSuccessPanel", "PopupPabrik"};
   });
   CreateGameObject("EscapeKey")->AddComponent<EscapeKey>([](EscapeKey& e) {
     // The warung and the bag close themselves on Escape.
-    e.panels = {{"TokoPanel", "TutupTokoButton"},      {"InventoryPanel", "KembaliButton"},
-                {"MissionPanel", "TutupMisiButton"},   {"ShopPanel", ""},
-                {"BagPanel", ""},                      {"SellSuccessPanel", "SellSuccessCloseButton"}};
+    e.panels = {{"TokoPanel", "TutupTokoButton"},
+                {"InventoryPanel", "KembaliButton"},
+                {"MissionPanel", "TutupMisiButton"},
+                {"ShopPanel", ""},
+                {"BagPanel", ""},
+                {"SellSuccessPanel", "SellSuccessCloseButton"},
+                {"StatistikPanel", "TutupStatistikButton"}};
   });
 }
 

@@ -13,6 +13,7 @@ void BuildFarmScene() {
   BuildFarmFields();
   BuildFarmVehicles();
   BuildFarmScreens();
+  BuildFarmStatistics();
   BuildFarmFoodBag();
   BuildFarmPointerRelease();
   BuildFarmDialog();

@@ -27,12 +27,13 @@ void BuildFarmServices();        // sound pool, interface sounds, small-values s
 void BuildFarmHud();             // screen canvases: the HUD, and the toasts above everything
 void BuildFarmEconomy();         // money, missions, items, the shop and the money label
 void BuildFarmGround();          // the field and loose props
-void BuildFarmPlayer();          // the player, its hand tools and HUD
+void BuildFarmPlayer();          // the player, its hand tools with their levels, and HUD
 void BuildFarmPlantation();      // palm templates and the demo palm
 void BuildFarmObstacles();       // the rocks and wild trees still to clear
 void BuildFarmFields();          // the planting plots, the planting services and the well
 void BuildFarmVehicles();        // the pickup truck, the road, the factory's sell point and their HUD
 void BuildFarmScreens();         // the inventory screen and the mission panel, with their HUD buttons
+void BuildFarmStatistics();      // the day clock on the HUD, the lifetime statistics and their panel
 void BuildFarmFoodBag();         // the food-and-drink bag, its keyboard shop and screen, the quick keys
 void BuildFarmPointerRelease();  // frees the pointer in PC control for the HUD and panels; Escape
 void BuildFarmControls();        // the on-screen controls shown, the crosshair, PC/Mobile toggle

@@ -11,6 +11,7 @@
 #include "game/core/secure_prefs.h"
 #include "game/economy/inventory_manager.h"
 #include "game/economy/money_manager.h"
+#include "game/tools/tool_level_manager.h"
 #include "game/tools/watering_tool.h"
 
 namespace palmgrove {
@@ -82,6 +83,7 @@ void SaveManagerPrefs::Save() {
     money->QueueSyncMoneyToServer();
   }
   if (WateringTool* can = wateringTool.get()) SecurePrefs::SetFloat(WATER_PERCENT_KEY, can->GetCurrentWaterPercent());
+  if (ToolLevelManager* levels = ToolLevelManager::Instance()) levels->SaveLevels();
   SecurePrefs::Save();
   if (showDebug) PlayerPrefs::WhenStored([] { Log::Info("[SaveManagerPrefs] Semua data berhasil disimpan."); });
 }
@@ -94,7 +96,14 @@ void SaveManagerPrefs::AutoSave() {
 void SaveManagerPrefs::Load() {
   CariReferensi();
   if (InventoryManager* inventory = inventoryManager.get()) inventory->MuatDariSave();
-  if (MoneyManager* money = moneyManager.get()) money->LoadMoney();
+  if (MoneyManager* money = moneyManager.get()) {
+    money->LoadMoney();
+    money->LoadMoneyFromServer();
+  }
+  if (ToolLevelManager* levels = ToolLevelManager::Instance()) {
+    levels->LoadLevels();
+    levels->ApplyAllLevels();
+  }
   if (showDebug) Log::Info("[SaveManagerPrefs] Semua data berhasil dimuat.");
 }
 
@@ -156,14 +165,14 @@ void SaveManagerPrefs::ResetPlayerStats() {
   if (DebugOn()) Log::Info("[SaveManagerPrefs] Stats pemain direset.");
 }
 
-void SaveManagerPrefs::SaveDaySystem(float totalPlaytimeSeconds, int currentDay) {
-  SecurePrefs::SetFloat(TOTAL_PLAYTIME_SECONDS_KEY, std::max(0.0f, totalPlaytimeSeconds));
+void SaveManagerPrefs::SaveDaySystem(double totalPlaytimeSeconds, int currentDay) {
+  SecurePrefs::SetDouble(TOTAL_PLAYTIME_SECONDS_KEY, std::max(0.0, totalPlaytimeSeconds));
   SecurePrefs::SetInt(DAY_COUNT_KEY, std::max(0, currentDay));
   SecurePrefs::Save();
 }
 
-void SaveManagerPrefs::LoadDaySystem(float& totalPlaytimeSeconds, int& currentDay) {
-  totalPlaytimeSeconds = std::max(0.0f, SecurePrefs::GetFloat(TOTAL_PLAYTIME_SECONDS_KEY, 0.0f));
+void SaveManagerPrefs::LoadDaySystem(double& totalPlaytimeSeconds, int& currentDay) {
+  totalPlaytimeSeconds = std::max(0.0, SecurePrefs::GetDouble(TOTAL_PLAYTIME_SECONDS_KEY, 0.0));
   currentDay = std::max(0, SecurePrefs::GetInt(DAY_COUNT_KEY, 0));
 }
 

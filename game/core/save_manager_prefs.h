@@ -2,9 +2,9 @@
 // One place for the small values other parts keep in the encrypted store: the number of fruit
 // bunches on the truck bed (with a change event), the player's vitals and the play-time clock.
 // The class is also the persistent saver object, made on first use when the scene has none: it
-// writes the item counts and the money every minute of game time, when the application is
-// paused, at exit and on request (the shop saves after every purchase), and it tells the player
-// with a toast when the preference store cannot write.
+// writes the item counts, the money, the can's water level and the tool levels every minute of
+// game time, when the application is paused, at exit and on request (the shop saves after every
+// purchase), and it tells the player with a toast when the preference store cannot write.
 
 #include "engine/core/behaviour.h"
 #include "engine/core/object.h"
@@ -49,8 +49,9 @@ class SaveManagerPrefs : public Behaviour {
   static void LoadPlayerStats(float& stamina, float& laparHaus, int& levelKekuatan, float& dayaKekuatan);
   static bool HasSavedPlayerStats();
   static void ResetPlayerStats();
-  static void SaveDaySystem(float totalPlaytimeSeconds, int currentDay);
-  static void LoadDaySystem(float& totalPlaytimeSeconds, int& currentDay);
+  // The play time is kept in double precision, stored and read as the same text a float is.
+  static void SaveDaySystem(double totalPlaytimeSeconds, int currentDay);
+  static void LoadDaySystem(double& totalPlaytimeSeconds, int& currentDay);
 
   void Awake() override;
   void Start() override;
@@ -58,9 +59,10 @@ class SaveManagerPrefs : public Behaviour {
   void OnApplicationQuit() override;
   void OnDestroy() override;
 
-  // Writes the item counts with their checksum and the money, then flushes the store once.
+  // Writes the item counts with their checksum, the money, the can's water level and the tool
+  // levels, then flushes the store once.
   void Save();
-  // Reads the item counts and the money back.
+  // Reads the item counts, the money (then the server's) and the tool levels back.
   void Load();
 
  private:

@@ -132,6 +132,21 @@ float SecurePrefs::GetFloat(std::string_view key, float defaultValue) {
   return value;
 }
 
+void SecurePrefs::SetDouble(std::string_view key, double value) {
+  WriteSecure(key, ToText(value, "F6", NumberCulture::Invariant()));
+}
+
+double SecurePrefs::GetDouble(std::string_view key, double defaultValue) {
+  const auto text = ReadSecure(key);
+  if (!text) return defaultValue;
+  double value = 0;
+  if (!TryParseDouble(*text, value)) {
+    Log::Warning("[SecurePrefs] Parse float gagal untuk key '" + std::string(key) + "'.");
+    return defaultValue;
+  }
+  return value;
+}
+
 bool SecurePrefs::HasKey(std::string_view key) { return ReadSecure(key).has_value(); }
 
 void SecurePrefs::DeleteKey(std::string_view key) {

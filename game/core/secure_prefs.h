@@ -19,6 +19,9 @@ class SecurePrefs {
   static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
   static void SetFloat(std::string_view key, float value);
   static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+  // The same stored text as a float's, without rounding the value to a float on either side.
+  static void SetDouble(std::string_view key, double value);
+  static double GetDouble(std::string_view key, double defaultValue = 0.0);
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void Save();

@@ -7,6 +7,7 @@
 #include "game/core/single_instance.h"
 #include "game/player/first_person_controller.h"
 #include "game/tools/runcing_tool.h"
+#include "game/tools/tool_level_manager.h"
 #include "game/tools/watering_tool.h"
 
 namespace palmgrove {
@@ -35,6 +36,10 @@ void PlayerModeManager::OnDestroy() { UnregisterSingleInstance(instance_, *this)
 
 void PlayerModeManager::Start() {
   if (!firstPersonController) firstPersonController = FindObjectOfType<FirstPersonController>();
+  if (ToolLevelManager* levels = ToolLevelManager::Instance()) {
+    levels->LoadLevels();
+    levels->ApplyAllLevels();
+  }
   ShowMode(currentMode);
 }
 

@@ -34,12 +34,12 @@ void AxeTool::OnDisable() {
 
 std::int32_t AxeTool::GetDamage() const {
   const ToolLevelManager* levels = ToolLevelManager::Instance();
-  return levels ? levels->AxeDamage() : damage;
+  return levels ? levels->AxeDamage(*this) : damage;
 }
 
 float AxeTool::GetSwingCooldown() const {
   const ToolLevelManager* levels = ToolLevelManager::Instance();
-  return levels ? levels->AxeSwingCooldown() : swingCooldown;
+  return levels ? levels->AxeSwingCooldown(*this) : swingCooldown;
 }
 
 // Exactly the cooldown after the last swing is enough.

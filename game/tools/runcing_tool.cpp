@@ -92,7 +92,7 @@ void RuncingTool::TryTusuk() {
 
 float RuncingTool::GetTusukCooldown() const {
   const ToolLevelManager* levels = ToolLevelManager::Instance();
-  return levels ? levels->RuncingTusukCooldown() : tusukCooldown;
+  return levels ? levels->RuncingTusukCooldown(*this) : tusukCooldown;
 }
 
 float RuncingTool::SpearLevelMultiplier() {

@@ -135,7 +135,7 @@ PalmTreeGrowth* WateringTool::NearestPalm() const {
 
 float WateringTool::GetSiramDuration() const {
   const ToolLevelManager* levels = ToolLevelManager::Instance();
-  return levels ? levels->WateringDuration() : siramDuration;
+  return levels ? levels->WateringDuration(*this) : siramDuration;
 }
 
 Routine WateringTool::WateringRoutine() {

@@ -12,6 +12,7 @@
 #include "engine/core/runtime.h"
 #include "engine/input/key_code.h"
 #include "engine/log/log.h"
+#include "engine/ui/widgets.h"
 #include "game/content/game_setup.h"
 #include "game/player/dialog_camera_lock.h"
 #include "game/player/first_person_controller.h"
@@ -85,6 +86,21 @@ TEST_F(HoldsTest, OpeningAndClosingTheShopDuringARefillKeepsThePlayerAtTheWell) 
   me_->ClickOn("TutupTokoButton");
   EXPECT_LT(WalkedWhileHolding(1), 0.01f);
   EXPECT_TRUE(Well().IsRefilling());
+  ASSERT_TRUE(me_->WaitUntil([] { return !Well().IsRefilling(); }, 6));
+  EXPECT_GT(WalkedWhileHolding(0.5), 0.5f);
+}
+
+// The statistics read during a refill: the panel's close lets go of its own hold only, and the
+// day's bar goes on filling while the player waits at the well.
+TEST_F(HoldsTest, TheStatisticsPanelDuringARefillKeepsThePlayerAtTheWell) {
+  StartRefill();
+  const float dayBefore = GameObject::Find("DayProgressFill")->GetComponent<engine::Image>()->fillAmount;
+  me_->ClickOn("StatistikButton");
+  ASSERT_TRUE(FarmPlayer::Shows("StatistikPanel"));
+  me_->ClickOn("TutupStatistikButton");
+  EXPECT_LT(WalkedWhileHolding(1), 0.01f);
+  EXPECT_TRUE(Well().IsRefilling());
+  EXPECT_GT(GameObject::Find("DayProgressFill")->GetComponent<engine::Image>()->fillAmount, dayBefore);
   ASSERT_TRUE(me_->WaitUntil([] { return !Well().IsRefilling(); }, 6));
   EXPECT_GT(WalkedWhileHolding(0.5), 0.5f);
 }
@@ -174,8 +190,11 @@ TEST_F(HoldsTest, EscapeClosesEveryScreenWithoutFreeingThePointerAfterwards) {
     const char* open;  // a key or a button
     const char* panel;
   };
-  const Screen screens[] = {{"T", "ShopPanel"}, {"I", "BagPanel"}, {"TasButton", "InventoryPanel"},
-                            {"MisiButton", "MissionPanel"}};
+  const Screen screens[] = {{"T", "ShopPanel"},
+                            {"I", "BagPanel"},
+                            {"TasButton", "InventoryPanel"},
+                            {"MisiButton", "MissionPanel"},
+                            {"StatistikButton", "StatistikPanel"}};
   for (const Screen& s : screens) {
     if (std::string(s.open).size() == 1) {
       me_->TapKey(*engine::KeyFromName(s.open));

@@ -153,6 +153,44 @@ TEST_F(ScreensTest, SeedlingsBoughtWithTheMissionPanelOpenCompleteTheMissionAndT
   EXPECT_TRUE(PointerLocked());
 }
 
+// The statistics panel over the HUD's day: opened with the figures of the moment (the demo palm,
+// the money after shopping and a mission's reward), it frees the pointer and holds the player;
+// Escape closes it, and the mouse looks again.
+TEST_F(ScreensTest, TheStatisticsPanelShowsTheFiguresOfTheMomentAndEscapeClosesIt) {
+  EXPECT_EQ(FarmPlayer::Label("DayText"), "Day 0");
+  me_->ClickOn("TokoButton");
+  me_->ClickOn("TabBibitButton");
+  me_->ClickOn("TambahBibitButton");
+  me_->ClickOn("TambahBibitButton");
+  me_->ClickOn("BeliBibitButton");
+  me_->ClickOn("TutupTokoButton");
+  me_->ClickOn("MisiButton");
+  me_->ClickOn("Klaim_mission_beli_bibit");
+  me_->ClickOn("TutupMisiButton");
+
+  me_->ClickOn("StatistikButton");
+  ASSERT_TRUE(FarmPlayer::Shows("StatistikPanel"));
+  EXPECT_EQ(FarmPlayer::Label("StatistikText"),
+            "- Jumlah total buah sawit : 0\n"
+            "- Total pohon sawit dimiliki sekarang: 1\n"
+            "- Total uang didapat: Rp 5.000\n"
+            "- Total uang sekarang: Rp 90.000\n"
+            "- Total berhasil menjual buah: 0\n"
+            "- Total buah jatuh saat mengirim: 0\n"
+            "- Total berhasil cegah tikus ambil buah: 0\n"
+            "- Total tikus berhasil maling buah: 0");
+  EXPECT_FALSE(PointerLocked());
+  EXPECT_LT(WalkedWhileHoldingW(), 0.01f) << "the open panel holds the player";
+
+  me_->TapKey(KeyCode::Escape);
+  EXPECT_FALSE(FarmPlayer::Shows("StatistikPanel"));
+  EXPECT_TRUE(PointerLocked());
+  EXPECT_GT(WalkedWhileHoldingW(), 1.0f);
+  me_->ClickOn("StatistikButton");
+  me_->ClickOn("TutupStatistikButton");
+  EXPECT_FALSE(FarmPlayer::Shows("StatistikPanel"));
+}
+
 TEST_F(ScreensTest, TheWarungFillsTheBagToTwentyAndTheBagIsEatenEmpty) {
   auto* money = palmgrove::MoneyManager::Instance();
   me_->TapKey(KeyCode::T);

@@ -482,6 +482,19 @@ TEST_F(WholeRoadTest, FromSeedlingsToMoneyAtTheFactoryKeptAfterARestart) {
   Me().Release(KeyCode::W);
   EXPECT_GT(FarmPlayer::Across(gotOut, FarmPlayer::Feet()), 5.0f) << "the player walks away from the sell point";
 
+  // The statistics count the sale: the bunches and the money earned, beside the money now and
+  // the two palms (the demo palm and the one planted).
+  const std::string sold = engine::Format("- Total berhasil menjual buah: {0}\n", loaded);
+  const std::string earned = "- Total uang didapat: " + Money(loaded * kPricePerBunch) + "\n";
+  me.ClickOn("StatistikButton");
+  const std::string stats = FarmPlayer::Label("StatistikText");
+  EXPECT_NE(stats.find("- Total pohon sawit dimiliki sekarang: 2\n"), std::string::npos) << stats;
+  EXPECT_NE(stats.find(earned), std::string::npos) << stats;
+  EXPECT_NE(stats.find("- Total uang sekarang: " + Money(expected) + "\n"), std::string::npos) << stats;
+  EXPECT_NE(stats.find(sold), std::string::npos) << stats;
+  EXPECT_NE(stats.find("- Total buah jatuh saat mengirim: 0\n"), std::string::npos) << stats;
+  me.ClickOn("TutupStatistikButton");
+
   // The next start on the same data folder: the money, one seedling left, an empty bed.
   Quit();
   StartTheGame();
@@ -493,6 +506,9 @@ TEST_F(WholeRoadTest, FromSeedlingsToMoneyAtTheFactoryKeptAfterARestart) {
   EXPECT_EQ(palmgrove::SecurePrefs::GetInt("jumlah_buah", -1), 0);
   EXPECT_EQ(FarmPlayer::Label("FruitCountText"), "Buah: 0");
   EXPECT_EQ(ShownBedSlots(), 0);
+  player_->ClickOn("StatistikButton");
+  EXPECT_NE(FarmPlayer::Label("StatistikText").find(sold), std::string::npos) << "the statistics are kept";
+  EXPECT_NE(FarmPlayer::Label("StatistikText").find(earned), std::string::npos);
 }
 
 }  // namespace

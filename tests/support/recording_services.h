@@ -1,7 +1,7 @@
 #pragma once
-// Stand-ins for services the game reports to but does not hold yet (the lifetime statistics,
-// the Discord notifier, the backend's statistics client): each records what reaches it, so a
-// test can put one in the scene and see what the game sends.
+// Stand-ins for services the game reports to but does not hold yet (the Discord notifier, the
+// backend's statistics client): each records what reaches it, so a test can put one in the
+// scene and see what the game sends.
 
 #include <cstdint>
 #include <functional>
@@ -9,17 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "game/economy/game_performance_stats.h"
 #include "game/online/discord_hook_manager.h"
 #include "game/online/user_stats_sync_client.h"
 
 namespace testing_support {
-
-class RecordingStats final : public palmgrove::GamePerformanceStats {
- public:
-  std::vector<std::pair<Counter, std::int32_t>> records;
-  void Record(Counter counter, std::int32_t amount) override { records.emplace_back(counter, amount); }
-};
 
 class RecordingNotifier final : public palmgrove::DiscordHookManager {
  public:
@@ -39,8 +32,10 @@ class RecordingNotifier final : public palmgrove::DiscordHookManager {
 class RecordingStatsClient final : public palmgrove::UserStatsSyncClient {
  public:
   std::vector<std::int32_t> queued;
+  int currentStatsQueued = 0;
   std::vector<std::function<void(bool, std::int32_t)>> downloads;  // answered by the test
   void QueueSyncMoney(std::int32_t money) override { queued.push_back(money); }
+  void QueueSyncCurrentStats() override { ++currentStatsQueued; }
   void LoadMoneyFromServer(std::function<void(bool, std::int32_t)> onDone) override {
     downloads.push_back(std::move(onDone));
   }

@@ -169,6 +169,7 @@ TEST_F(FarmWindowTest, InMobileControlTheMouseWalksTurnsJumpsAndUsesTheToolsThro
     }
     WindowOptions options;
     options.seconds = 3.3;
+    options.fixedStep = 0.02;  // the same frames however busy the machine
     std::string error;
     const auto code = RunWindow(runtime, options, error);
     ASSERT_TRUE(code.has_value()) << error;

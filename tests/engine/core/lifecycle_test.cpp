@@ -371,6 +371,31 @@ TEST_F(LifecycleTest, PauseAndQuitReachEveryActiveComponent) {
   EXPECT_EQ(seen, (std::vector<std::string>{"pause", "resume", "quit"}));
 }
 
+// A component disabled in play, or removed by a scene load, sees the run going on; the removal
+// after a quit and the end of a run that never quit (a crash) both say it is ending.
+TEST_F(LifecycleTest, DisablingTellsWhetherTheRunIsEnding) {
+  static std::vector<std::string> seen;
+  struct Watcher : Behaviour {
+    std::string id;
+    void OnDisable() override { seen.push_back(id + (Runtime::Current().ending() ? " ending" : " going on")); }
+  };
+  seen.clear();
+  rt().RegisterScene("Other", [] {});
+  CreateGameObject("a")->AddComponent<Watcher>([](Watcher& w) { w.id = "switched off"; })->SetEnabled(false);
+  CreateGameObject("b")->AddComponent<Watcher>([](Watcher& w) { w.id = "scene load"; });
+  rt().LoadScene("Other");
+  Step(0.01);
+  CreateGameObject("c")->AddComponent<Watcher>([](Watcher& w) { w.id = "quit"; });
+  rt().Quit();
+  EXPECT_EQ(seen, (std::vector<std::string>{"switched off going on", "scene load going on", "quit ending"}));
+  {
+    testing_support::TempDir dir;
+    Runtime crashing(RuntimeOptions{dir.path(), true});
+    CreateGameObject("d")->AddComponent<Watcher>([](Watcher& w) { w.id = "crash"; });
+  }
+  EXPECT_EQ(seen.back(), "crash ending");
+}
+
 TEST_F(LifecycleTest, FixedStepsFollowGameTimeAndStopAtTimeScaleZero) {
   struct Counter : Behaviour {
     int fixed = 0;

@@ -69,6 +69,11 @@ TEST(FormatTest, ParsingStoredTexts) {
   EXPECT_TRUE(TryParseFloat(" 1.5e2 ", f));
   EXPECT_FLOAT_EQ(f, 150.0f);
   for (const char* bad : {"", "1,5", "inf", "nan", "abc", "1.0x"}) EXPECT_FALSE(TryParseFloat(bad, f)) << bad;
+  // A double keeps what a float would round away: 200 hours and a sixtieth of a second.
+  double d = 0;
+  EXPECT_TRUE(TryParseDouble("720000.016667", d));
+  EXPECT_DOUBLE_EQ(d, 720000.016667);
+  for (const char* bad : {"", "1,5", "inf", "nan", "1e999"}) EXPECT_FALSE(TryParseDouble(bad, d)) << bad;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/core/secure_prefs.h"
 #include "game/economy/inventory_manager.h"
 #include "game/economy/money_manager.h"
+#include "game/tools/tool_level_manager.h"
 #include "game/tools/watering_tool.h"
 #include "support/store_faults.h"
 #include "support/recording_services.h"
@@ -58,7 +59,7 @@ TEST_F(SaveManagerPrefsTest, WithoutStoredDataEverythingLoadsAsItsDefault) {
   EXPECT_EQ(level, 1);
   EXPECT_EQ(power, 1.0f);
   EXPECT_FALSE(SaveManagerPrefs::HasSavedPlayerStats());
-  float seconds = -1;
+  double seconds = -1;
   int day = -1;
   SaveManagerPrefs::LoadDaySystem(seconds, day);
   EXPECT_EQ(seconds, 0);
@@ -100,8 +101,8 @@ TEST_F(SaveManagerPrefsTest, FruitCountRaisesItsEventAfterTheFlushEveryTime) {
 }
 
 TEST_F(SaveManagerPrefsTest, DaySystemFloorsAtZero) {
-  SaveManagerPrefs::SaveDaySystem(-5.0f, -2);
-  float seconds = -1;
+  SaveManagerPrefs::SaveDaySystem(-5.0, -2);
+  double seconds = -1;
   int day = -1;
   SaveManagerPrefs::LoadDaySystem(seconds, day);
   EXPECT_EQ(seconds, 0);
@@ -111,11 +112,21 @@ TEST_F(SaveManagerPrefsTest, DaySystemFloorsAtZero) {
   SaveManagerPrefs::LoadDaySystem(seconds, day);
   EXPECT_EQ(seconds, 0);
   EXPECT_EQ(day, 0);
-  SaveManagerPrefs::SaveDaySystem(1805.5f, 2);
+  SaveManagerPrefs::SaveDaySystem(1805.5, 2);
   RestartAfterCrash();
   SaveManagerPrefs::LoadDaySystem(seconds, day);
-  EXPECT_FLOAT_EQ(seconds, 1805.5f);
+  EXPECT_DOUBLE_EQ(seconds, 1805.5);
   EXPECT_EQ(day, 2);
+  // 200 hours and a sixtieth of a second come back as they went in, where a float would keep
+  // only 720000.0.
+  SaveManagerPrefs::SaveDaySystem(720000.016667, 16000);
+  RestartAfterCrash();
+  SaveManagerPrefs::LoadDaySystem(seconds, day);
+  EXPECT_DOUBLE_EQ(seconds, 720000.016667);
+  // A value a float store wrote reads back just the same.
+  SecurePrefs::SetFloat("total_waktu_main_detik", 1805.5f);
+  SaveManagerPrefs::LoadDaySystem(seconds, day);
+  EXPECT_DOUBLE_EQ(seconds, 1805.5);
 }
 
 TEST_F(SaveManagerPrefsTest, VitalsRoundTripResetAndTamperedStamina) {
@@ -247,6 +258,49 @@ TEST_F(SaveManagerPrefsTest, TheSaverSavesEveryIntervalOfGameTimeAndWhenPausedOr
   EXPECT_EQ(log().Count(kSaved), 3);
 }
 
+// The tool levels ride with every save of the saver: the periodic one every 60 s of game time,
+// on pause and at exit, in the same single transaction.
+TEST_F(SaveManagerPrefsTest, TheSaverWritesTheToolLevelsEveryMinuteOnPauseAndAtExit) {
+  using Level = palmgrove::ToolLevelManager::ToolLevel;
+  constexpr const char* kLevelsSaved = "[ToolLevelManager] Level disimpan — Axe:Level2, Runcing:Level1, Watering:Level3";
+  BuildScene();
+  auto* levels = CreateGameObject("ToolLevelManager")->AddComponent<palmgrove::ToolLevelManager>();
+  Step();
+  EXPECT_TRUE(log().Contains("[SaveManagerPrefs] Auto-save aktif setiap 60 detik."));
+  levels->axeLevel = Level::Level2;  // changed without saving
+  levels->wateringLevel = Level::Level3;
+  RunFor(59.5);
+  EXPECT_FALSE(PlayerPrefs::HasKey("ToolLevel_Axe"));
+  const int commits = rt().prefs().commitCount();
+  RunFor(1);
+  EXPECT_EQ(rt().prefs().commitCount(), commits + 1) << "the levels in the saver's one transaction";
+  EXPECT_EQ(PlayerPrefs::GetInt("ToolLevel_Axe"), 2);
+  EXPECT_EQ(PlayerPrefs::GetInt("ToolLevel_Runcing"), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("ToolLevel_Watering"), 3);
+  EXPECT_EQ(log().Count(kLevelsSaved), 1);
+  RunFor(60);
+  EXPECT_EQ(log().Count(kLevelsSaved), 2);
+
+  levels->axeLevel = Level::Level3;
+  rt().SetApplicationPaused(true);  // the saver and the level manager itself
+  EXPECT_EQ(PlayerPrefs::GetInt("ToolLevel_Axe"), 3);
+  EXPECT_EQ(log().Count("[ToolLevelManager] Level disimpan — Axe:Level3, Runcing:Level1, Watering:Level3"), 2);
+  rt().SetApplicationPaused(false);
+  levels->runcingLevel = Level::Level2;
+  rt().Quit();
+  EXPECT_EQ(log().Count("[ToolLevelManager] Level disimpan — Axe:Level3, Runcing:Level2, Watering:Level3"), 2);
+  RestartAfterCrash();
+  EXPECT_EQ(PlayerPrefs::GetInt("ToolLevel_Runcing"), 2);
+}
+
+TEST_F(SaveManagerPrefsTest, WithoutAToolLevelManagerNoLevelIsWritten) {
+  BuildScene();
+  Step();
+  saver->Save();
+  EXPECT_FALSE(PlayerPrefs::HasKey("ToolLevel_Axe"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("ToolLevel_Watering"));
+}
+
 TEST_F(SaveManagerPrefsTest, WithoutAutoSaveItSavesOnlyOnRequestPauseAndExit) {
   BuildScene([](SaveManagerPrefs& s) { s.autoSaveAktif = false; });
   RunFor(130);
@@ -268,15 +322,22 @@ TEST_F(SaveManagerPrefsTest, ASaveBeforeTheFirstFrameKeepsTheStoredItemsAndMoney
   EXPECT_EQ(SecurePrefs::GetInt("Inv_bibit_sawit"), 6);
 }
 
-TEST_F(SaveManagerPrefsTest, LoadReadsTheItemCountsAndTheMoneyBack) {
+TEST_F(SaveManagerPrefsTest, LoadReadsTheItemCountsTheMoneyAndTheToolLevelsBack) {
+  auto* client = CreateGameObject("UserStatsSyncClient")->AddComponent<testing_support::RecordingStatsClient>();
   BuildScene();
+  auto* levels = CreateGameObject("ToolLevelManager")->AddComponent<palmgrove::ToolLevelManager>();
   Step();
+  const std::size_t downloads = client->downloads.size();
   SecurePrefs::SetInt("uang_pemain", 77000);
   SecurePrefs::SetInt("Inv_bibit_sawit", 2);
+  PlayerPrefs::SetInt("ToolLevel_Runcing", 3);
   saver->Load();
   EXPECT_EQ(money->GetMoney(), 77000);
   EXPECT_EQ(inventory->AmbilJumlah("bibit_sawit"), 2);
-  EXPECT_TRUE(log().Contains("[SaveManagerPrefs] Semua data berhasil dimuat."));
+  EXPECT_EQ(client->downloads.size(), downloads + 1) << "then the server's money";
+  EXPECT_EQ(levels->GetRuncingLevel(), palmgrove::ToolLevelManager::ToolLevel::Level3);
+  EXPECT_TRUE(log().Contains("[ToolLevelManager] Semua level diterapkan — Axe:Level1, Runcing:Level3, Watering:Level1"));
+  EXPECT_EQ(log().Lines().back(), "[SaveManagerPrefs] Semua data berhasil dimuat.");
 }
 
 }  // namespace

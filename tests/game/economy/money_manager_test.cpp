@@ -8,6 +8,7 @@
 #include "engine/text/format.h"
 #include "engine/ui/text.h"
 #include "game/core/secure_prefs.h"
+#include "game/economy/game_performance_stats.h"
 #include "game/missions/mission_manager.h"
 #include "support/recording_services.h"
 #include "support/test_runtime.h"
@@ -239,8 +240,7 @@ TEST_F(MoneyManagerTest, TheStatisticsClientIsAskedAtStartAndToldOfEveryChange) 
 }
 
 TEST_F(MoneyManagerTest, OnlyMoneyEarnedCountsInTheLifetimeStatistics) {
-  using Counter = palmgrove::GamePerformanceStats::Counter;
-  auto* stats = CreateGameObject("GamePerformanceStats")->AddComponent<testing_support::RecordingStats>();
+  auto* stats = CreateGameObject("GamePerformanceStats")->AddComponent<palmgrove::GamePerformanceStats>();
   MoneyManager* money = Start();
   money->AddMoney(5000);
   money->RefundMoney(1000);
@@ -248,8 +248,8 @@ TEST_F(MoneyManagerTest, OnlyMoneyEarnedCountsInTheLifetimeStatistics) {
   money->AddMoney(0);
   money->SetMoney(kMax - 10);
   money->AddMoney(500);  // only what fits
-  EXPECT_EQ(stats->records, (std::vector<std::pair<Counter, std::int32_t>>{{Counter::MoneyGained, 5000},
-                                                                            {Counter::MoneyGained, 10}}));
+  EXPECT_EQ(stats->totalUangDidapat, 5010);
+  EXPECT_EQ(SecurePrefs::GetInt("stats_total_uang_didapat"), 5010);
 }
 
 TEST_F(MoneyManagerTest, AnAnswerForAManagerThatIsGoneIsDropped) {

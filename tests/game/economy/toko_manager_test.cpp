@@ -8,6 +8,7 @@
 
 #include "game/core/save_manager_prefs.h"
 #include "game/core/secure_prefs.h"
+#include "game/economy/game_performance_stats.h"
 #include "game/economy/shop_world.h"
 #include "engine/prefs/player_prefs.h"
 #include "support/store_faults.h"
@@ -154,13 +155,14 @@ TEST_F(TokoManagerTest, OnlyACompletedPurchaseIsNoticedAndARefundIsNoEarning) {
   std::vector<ItemAsset> goods = items.all();
   goods.push_back(pupuk);
   auto* notifier = CreateGameObject("DiscordHookManager")->AddComponent<testing_support::RecordingNotifier>();
-  auto* stats = CreateGameObject("GamePerformanceStats")->AddComponent<testing_support::RecordingStats>();
+  auto* stats = CreateGameObject("GamePerformanceStats")->AddComponent<palmgrove::GamePerformanceStats>();
   Start(20000, &goods);
   EXPECT_TRUE(w.shop->BeliItem(items.bibit.get(), 3));
   EXPECT_FALSE(w.shop->BeliItem(items.bibit.get(), 30));  // not enough money
   EXPECT_FALSE(w.shop->BeliItem(pupuk.get(), 1));         // the store cannot take it: refunded
   EXPECT_EQ(notifier->notices, std::vector<std::string>{"purchase Bibit Sawit 3 15000"});
-  EXPECT_TRUE(stats->records.empty());
+  EXPECT_EQ(stats->totalUangDidapat, 0);
+  EXPECT_FALSE(SecurePrefs::HasKey("stats_total_uang_didapat"));
 }
 
 TEST_F(TokoManagerTest, OtherRefusalsSayWhyAndOnlyAnEmptyRequestIsSilent) {

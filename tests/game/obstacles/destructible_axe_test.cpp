@@ -225,9 +225,9 @@ TEST_F(DestructibleAxeTest, ASpawnedRockKeepsItsHealthAndItsEndReachesTheSpawner
 }
 
 TEST_F(DestructibleAxeTest, ABlowDuringASquashSquashesAgainFromWhereItIsAndSpringsBackToItsSize) {
-  CreateGameObject("ToolLevelManager")->AddComponent<ToolLevelManager>([](ToolLevelManager& m) {
-    m.axeLevel = ToolLevelManager::ToolLevel::Level3;  // swings 0.25 s apart, within a squash of 0.3 s
-  });
+  // At level 3 swings come 0.25 s apart, within a squash of 0.3 s.
+  ToolLevelManager::Instance()->UpgradeTool("axe");
+  ToolLevelManager::Instance()->UpgradeTool("axe");
   FaceObstacle("Batu_1", 1.5f, 0, 35);
   const Transform& rock = Obstacle("Batu_1").transform();
   const DestructibleAxe& destructible = Rock("Batu_1");

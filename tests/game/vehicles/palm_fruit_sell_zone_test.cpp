@@ -17,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 #include "game/core/save_manager_prefs.h"
+#include "game/economy/game_performance_stats.h"
 #include "game/economy/money_manager.h"
 #include "game/vehicles/vehicle_rig.h"
 #include "engine/prefs/player_prefs.h"
@@ -124,16 +125,16 @@ TEST_F(PalmFruitSellZoneTest, TheSellButtonTurnsTheLoadIntoMoneyAndEmptiesTheBed
 // A sale is recorded in the lifetime statistics (the bunches and the money earned) and noticed
 // on the Discord channel; without either in the scene the sale goes on just the same (above).
 TEST_F(PalmFruitSellZoneTest, ASaleReachesTheStatisticsAndTheNotifier) {
-  using Counter = palmgrove::GamePerformanceStats::Counter;
   SaveManagerPrefs::SaveFruitCount(3);
-  auto* stats = CreateGameObject("GamePerformanceStats")->AddComponent<testing_support::RecordingStats>();
+  auto* stats = CreateGameObject("GamePerformanceStats")->AddComponent<palmgrove::GamePerformanceStats>();
   auto* notifier = CreateGameObject("DiscordHookManager")->AddComponent<testing_support::RecordingNotifier>();
   MakeScene();
   Step();
   TruckAt(5);
   ASSERT_TRUE(ClickObjectByName("SellButton"));
-  EXPECT_EQ(stats->records, (std::vector<std::pair<Counter, std::int32_t>>{{Counter::MoneyGained, 75000},
-                                                                            {Counter::FruitsSold, 3}}));
+  EXPECT_EQ(stats->totalUangDidapat, 75000);
+  EXPECT_EQ(stats->totalBerhasilMenjualBuah, 3);
+  EXPECT_EQ(stats->totalBuahJatuhSaatMengirim, 0);
   EXPECT_EQ(notifier->notices, std::vector<std::string>{"sale 3 75000"});
 }
 

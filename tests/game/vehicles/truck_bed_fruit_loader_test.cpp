@@ -11,9 +11,9 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/core/save_manager_prefs.h"
+#include "game/economy/game_performance_stats.h"
 #include "game/vehicles/truck_bed_fruit_slot_trigger.h"
 #include "game/vehicles/vehicle_rig.h"
-#include "support/recording_services.h"
 #include "support/test_runtime.h"
 
 namespace {
@@ -115,15 +115,13 @@ TEST_F(TruckBedFruitLoaderTest, ABunchTouchingTheGroundIsLostAndTheStoredCountFo
 }
 
 TEST_F(TruckBedFruitLoaderTest, EachLostBunchIsCountedInTheLifetimeStatistics) {
-  using Counter = palmgrove::GamePerformanceStats::Counter;
-  auto* stats = CreateGameObject("GamePerformanceStats")->AddComponent<testing_support::RecordingStats>();
+  auto* stats = CreateGameObject("GamePerformanceStats")->AddComponent<palmgrove::GamePerformanceStats>();
   TruckRig rig = MakeTruck();
   Load(rig, 3);
   Drop(*rig.slots[0]);
   Drop(*rig.slots[2]);
   Drop(*rig.slots[2]);  // already gone: not counted again
-  EXPECT_EQ(stats->records, (std::vector<std::pair<Counter, std::int32_t>>{{Counter::FruitsFellDuringDelivery, 1},
-                                                                            {Counter::FruitsFellDuringDelivery, 1}}));
+  EXPECT_EQ(stats->totalBuahJatuhSaatMengirim, 2);
 }
 
 TEST_F(TruckBedFruitLoaderTest, WithSeparateSlotListsBothSidesStillShowTheStoredCount) {
