@@ -132,7 +132,7 @@ void RandomSpawnManager::SpawnNewGame() {
 }
 
 void RandomSpawnManager::PlaceAll() {
-  Random::InitState(static_cast<std::uint32_t>(currentSeed));
+  random_.InitState(static_cast<std::uint32_t>(currentSeed));
   const Kinds kinds = CountKinds();
   std::vector<Vector3> usedPoints;
   int placed = 0;
@@ -145,7 +145,7 @@ void RandomSpawnManager::PlaceAll() {
 
 Routine RandomSpawnManager::PlaceAllOverFrames() {
   isSpawning = true;
-  Random::InitState(static_cast<std::uint32_t>(currentSeed));
+  random_.InitState(static_cast<std::uint32_t>(currentSeed));
   const Kinds kinds = CountKinds();
   const std::size_t total = static_cast<std::size_t>(kinds.rocks + kinds.trees);
   std::vector<Vector3> usedPoints;
@@ -210,8 +210,8 @@ bool RandomSpawnManager::TrySpawnObject(const std::string& id, bool rock, std::v
   int collisionFailures = 0;
   for (int attempt = 0; attempt < attempts; ++attempt) {
     Vector3 candidate;
-    candidate.x = Random::Range(centre.x - size.x / 2, centre.x + size.x / 2);
-    candidate.z = Random::Range(centre.z - size.z / 2, centre.z + size.z / 2);
+    candidate.x = random_.Range(centre.x - size.x / 2, centre.x + size.x / 2);
+    candidate.z = random_.Range(centre.z - size.z / 2, centre.z + size.z / 2);
     candidate.y = centre.y + size.y / 2;
 
     RaycastHit hit;
@@ -240,12 +240,12 @@ bool RandomSpawnManager::TrySpawnObject(const std::string& id, bool rock, std::v
       continue;
     }
 
-    const int prefabIndex = Random::Range(0, static_cast<int>(templates.size()));
+    const int prefabIndex = random_.Range(0, static_cast<int>(templates.size()));
     const Template& chosen = templates[static_cast<std::size_t>(prefabIndex)];
     if (!chosen) continue;  // an empty slot uses up the attempt
-    const float yaw = Random::Range(0.0f, 360.0f);
+    const float yaw = random_.Range(0.0f, 360.0f);
     const Quaternion rotation = Quaternion::Euler(0, yaw, 0);
-    const float factor = enableScaleVariation ? Random::Range(minScale, maxScale) : 1.0f;
+    const float factor = enableScaleVariation ? random_.Range(minScale, maxScale) : 1.0f;
 
     const Vector3 position = ground + Vector3::up() * spawnYOffset;
     GameObject* obstacle = Instantiate(chosen, position, rotation, &transform());
@@ -402,7 +402,7 @@ void RandomSpawnManager::LoadSingleObject(const SpawnedObjectSaveData& entry) {
     Info("[RandomSpawnManager] Prefab not found: " + entry.prefabName);
     return;
   }
-  const float yaw = Random::Range(0.0f, 360.0f);
+  const float yaw = random_.Range(0.0f, 360.0f);
   const Quaternion rotation = Quaternion::Euler(0, yaw, 0);
   const Vector3 position = entry.position;
   GameObject* obstacle = Instantiate(*found, position, rotation, &transform());

@@ -6,6 +6,9 @@
 // live set to the save manager, rebuilds the field from a saved record and starts a fresh field
 // on a reset. Placing and loading may be spread over frames, with progress and completion events.
 //
+// The field is drawn from a random source of the spawner's own, started from the seed (the
+// machine's tick count, or a seed a test gives): the same seed always gives the same field.
+//
 // Start-up: one second after its first frame the spawner scatters a fresh field when there is no
 // save manager, or when the save manager has reported that its load found no obstacles; a field
 // the save manager loaded (from the main file or a backup) is never scattered over. A new placing
@@ -27,6 +30,7 @@
 #include "engine/core/scene.h"
 #include "engine/events/event.h"
 #include "engine/math/quaternion.h"
+#include "engine/math/random.h"
 #include "engine/math/vector3.h"
 #include "engine/physics/layers.h"
 #include "game/core/save_records.h"
@@ -166,6 +170,9 @@ class RandomSpawnManager : public Behaviour {
   void RunPendingInitializations();
   void Info(const std::string& text) const;
 
+  // The field's own random numbers, started from the seed at every placement: a seed always
+  // gives its field, and the field leaves the game's shared random numbers as they were.
+  RandomSource random_;
   RoutineHandle initialization_;
   RoutineHandle run_;
   std::vector<PendingInitialize> pendingInitialize_;

@@ -486,14 +486,14 @@ TEST_F(WholeRoadTest, FromSeedlingsToMoneyAtTheFactoryKeptAfterARestart) {
   // the two palms (the demo palm and the one planted).
   const std::string sold = engine::Format("- Total berhasil menjual buah: {0}\n", loaded);
   const std::string earned = "- Total uang didapat: " + Money(loaded * kPricePerBunch) + "\n";
-  me.ClickOn("StatistikButton");
+  Me().ClickOn("StatistikButton");
   const std::string stats = FarmPlayer::Label("StatistikText");
   EXPECT_NE(stats.find("- Total pohon sawit dimiliki sekarang: 2\n"), std::string::npos) << stats;
   EXPECT_NE(stats.find(earned), std::string::npos) << stats;
   EXPECT_NE(stats.find("- Total uang sekarang: " + Money(expected) + "\n"), std::string::npos) << stats;
   EXPECT_NE(stats.find(sold), std::string::npos) << stats;
   EXPECT_NE(stats.find("- Total buah jatuh saat mengirim: 0\n"), std::string::npos) << stats;
-  me.ClickOn("TutupStatistikButton");
+  Me().ClickOn("TutupStatistikButton");
 
   // The next start on the same data folder: the money, one seedling left, an empty bed.
   Quit();

@@ -13,6 +13,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/json/json_record.h"
+#include "engine/math/random.h"
 #include "engine/text/format.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
@@ -185,6 +186,28 @@ TEST_F(RandomSpawnManagerTest, OnlyCollidersOnThePlotOrBelowTheGroundLetAnObstac
     Step();
     log().Clear();
   }
+}
+
+TEST_F(RandomSpawnManagerTest, ASeedAlwaysGivesItsFieldAndLeavesTheGamesRandomNumbersAlone) {
+  std::vector<Vector3> first;
+  for (int run = 0; run < 2; ++run) {
+    Random::InitState(99);
+    const std::uint32_t expected = RandomSource(99).NextUInt();
+    RandomSpawnManager& spawner = Spawner(-5);
+    spawner.totalSpawnCount = 20;
+    spawner.SpawnNewGame();
+    EXPECT_EQ(Random::Global().NextUInt(), expected) << "the shared random numbers went on undisturbed";
+    std::vector<Vector3> where;
+    for (const SpawnedObjectInfo& info : spawner.spawnedObjects) where.push_back(info.position);
+    if (run == 0) {
+      first = where;
+    } else {
+      EXPECT_EQ(where, first);
+    }
+    Destroy(&spawner.gameObject());
+    Step();
+  }
+  EXPECT_EQ(first.size(), 20u);
 }
 
 TEST_F(RandomSpawnManagerTest, MissingTemplatesEmptySlotsAndMissingGroundLeaveTheFieldSmaller) {
