@@ -6,7 +6,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
-#include "engine/files/files.h"
 #include "engine/input/input_system.h"
 #include "engine/json/json_text_reader.h"
 #include "engine/json/json_text_writer.h"
@@ -645,11 +644,10 @@ bool SaveManager::LoadLastProgress() {
 }
 
 std::optional<std::string> SaveManager::ReadBackup(const std::filesystem::path& path, const std::string& label,
-                                                   const char* kind) const {
+                                                   const char* name, const char* kind) const {
   const SaveFileStore store = Files();
-  const std::string capitalised = std::string(1, static_cast<char>(kind[0] - 'a' + 'A')) + (kind + 1);
   if (!store.files().Exists(path)) {
-    Log::Warning("[SaveManager] " + capitalised + " " + label + " not found");
+    Log::Warning("[SaveManager] " + std::string(name) + " " + label + " not found");
     return std::nullopt;
   }
   std::string error;
@@ -659,7 +657,7 @@ std::optional<std::string> SaveManager::ReadBackup(const std::filesystem::path& 
 }
 
 void SaveManager::RestoreFarmFromBackup(const std::filesystem::path& path, const std::string& label, bool& restored) {
-  const auto text = ReadBackup(path, label, "sawit");
+  const auto text = ReadBackup(path, label, "Sawit", "sawit");
   GameSaveData data;
   if (!text) return;
   if (!SaveFileStore::ValidateSaveData(*text, data)) {
@@ -674,7 +672,7 @@ void SaveManager::RestoreFarmFromBackup(const std::filesystem::path& path, const
 
 void SaveManager::RestoreObstaclesFromBackup(const std::filesystem::path& path, const std::string& label,
                                              bool& restored) {
-  const auto text = ReadBackup(path, label, "penghalang");
+  const auto text = ReadBackup(path, label, "Penghalang", "penghalang");
   SpawnedObjectsFileSaveData data;
   if (!text) return;
   if (!SaveFileStore::ValidateSpawnedObjectsData(*text, data)) {

@@ -123,8 +123,9 @@ class SaveManager : public Behaviour {
   void AutoSaveFrom(Collected collected);
   void AutoSaveInBackground();
   void WriteCachedTextsOnQuit();
-  // A backup's text; a missing or unreadable one is logged as `kind` ("sawit", "penghalang").
-  std::optional<std::string> ReadBackup(const std::filesystem::path& path, const std::string& label,
+  // A backup's text; a missing one is logged by its `name` ("Sawit"), an unreadable one by its
+  // `kind` ("sawit").
+  std::optional<std::string> ReadBackup(const std::filesystem::path& path, const std::string& label, const char* name,
                                         const char* kind) const;
   void RestoreFarmFromBackup(const std::filesystem::path& path, const std::string& label, bool& restored);
   void RestoreObstaclesFromBackup(const std::filesystem::path& path, const std::string& label, bool& restored);
