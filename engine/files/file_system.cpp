@@ -21,6 +21,9 @@ bool FileSystem::Delete(const std::filesystem::path& path, std::string* error) {
 bool FileSystem::Copy(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) {
   return Files::Copy(from, to, true, error);
 }
+bool FileSystem::Link(const std::filesystem::path& existing, const std::filesystem::path& link, std::string* error) {
+  return Files::Link(existing, link, error);
+}
 bool FileSystem::Move(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) {
   return Files::Move(from, to, error);
 }

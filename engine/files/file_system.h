@@ -25,6 +25,8 @@ class FileSystem {
   virtual bool Delete(const std::filesystem::path& path, std::string* error);
   // A copy of the file's bytes, made by the system (no pass through the program); replaces `to`.
   virtual bool Copy(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error);
+  // A second name for the same file; fails where the file system has none.
+  virtual bool Link(const std::filesystem::path& existing, const std::filesystem::path& link, std::string* error);
   // An atomic rename that replaces `to`.
   virtual bool Move(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error);
   virtual bool SyncFolder(const std::filesystem::path& folder, std::string* error);

@@ -97,6 +97,13 @@ bool Copy(const std::filesystem::path& from, const std::filesystem::path& to, bo
   return !ec;
 }
 
+bool Link(const std::filesystem::path& existing, const std::filesystem::path& link, std::string* error) {
+  std::error_code ec;
+  std::filesystem::create_hard_link(existing, link, ec);
+  if (ec) SetError(error, "cannot link " + link.string() + " to " + existing.string() + ": " + ec.message());
+  return !ec;
+}
+
 bool Move(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) {
   std::error_code ec;
   std::filesystem::rename(from, to, ec);

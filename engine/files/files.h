@@ -18,6 +18,8 @@ bool Exists(const std::filesystem::path& path);
 bool Delete(const std::filesystem::path& path, std::string* error = nullptr);
 bool Copy(const std::filesystem::path& from, const std::filesystem::path& to, bool overwrite,
           std::string* error = nullptr);
+// A second name for the same file (a hard link); fails where the file system has none.
+bool Link(const std::filesystem::path& existing, const std::filesystem::path& link, std::string* error = nullptr);
 // Renames in one step, replacing `to` when it exists: a reader sees the old file or the new one,
 // never a mix, also when the process dies in between.
 bool Move(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error = nullptr);

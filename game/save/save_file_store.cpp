@@ -59,12 +59,16 @@ void SaveFileStore::Info(const std::string& text) const { log_(LogLevel::Info, t
 void SaveFileStore::Warning(const std::string& text) const { log_(LogLevel::Warning, text); }
 void SaveFileStore::Error(const std::string& text) const { log_(LogLevel::Error, text); }
 
-bool SaveFileStore::CopyThroughTemp(const std::filesystem::path& from, const std::filesystem::path& to,
-                                    std::string& error) const {
-  // The copy waits in the system's cache: a crash of the game cannot touch it, and only the
-  // main file, synced by its write, pays for the disk.
+bool SaveFileStore::KeepAs(const std::filesystem::path& from, const std::filesystem::path& to,
+                           std::string& error) const {
+  // A second name for the main file's bytes: nothing ever writes a save file in place (every
+  // write goes to a temporary file renamed over the old one), so the backup keeps this text
+  // when the main file is replaced. Where the file system has no links, a copy; either waits in
+  // the system's cache, and only the main file pays for the disk.
   const std::filesystem::path temp = TempPathOf(to);
-  return files_->Copy(from, temp, &error) && files_->Move(temp, to, &error);
+  files_->Delete(temp, nullptr);
+  if (!files_->Link(from, temp, nullptr) && !files_->Copy(from, temp, &error)) return false;
+  return files_->Move(temp, to, &error);
 }
 
 bool SaveFileStore::HoldsASave(const std::filesystem::path& path, std::string& error) const {
@@ -75,7 +79,8 @@ bool SaveFileStore::HoldsASave(const std::filesystem::path& path, std::string& e
   return text && IsLongEnough(*text);
 }
 
-bool SaveFileStore::SafeWriteToFile(const std::filesystem::path& target, const std::string& text) const {
+bool SaveFileStore::SafeWriteToFile(const std::filesystem::path& target, const std::string& text,
+                                    bool syncFolder) const {
   const std::filesystem::path temp = TempPathOf(target);
   std::string error;
   if (files_->WriteAllText(temp, text, &error)) {
@@ -90,7 +95,9 @@ bool SaveFileStore::SafeWriteToFile(const std::filesystem::path& target, const s
       // One rename replaces the main file: a crash leaves the old text or the new, never neither.
       if (files_->Move(temp, target, &error)) {
         std::string syncError;
-        if (!files_->SyncFolder(folder_, &syncError)) Warning("[SaveManager] Folder sync failed: " + syncError);
+        if (syncFolder && !files_->SyncFolder(folder_, &syncError)) {
+          Warning("[SaveManager] Folder sync failed: " + syncError);
+        }
         return true;
       }
     }
@@ -112,9 +119,10 @@ void SaveFileStore::CreateBackup(const std::filesystem::path& mainPath, const st
     }
     return;
   }
-  // Each generation is replaced in one step, so a crash mid-rotation leaves whole files.
+  // Each generation is replaced in one step, so a crash mid-rotation leaves whole files: backup 1
+  // becomes backup 2 by a rename, the main file becomes backup 1 under a second name.
   if (files_->Exists(backupPath)) {
-    if (HoldsASave(backupPath, error) && !CopyThroughTemp(backupPath, backup2Path, error)) {
+    if (HoldsASave(backupPath, error) && !files_->Move(backupPath, backup2Path, &error)) {
       Error("[SaveManager] Failed to create backup: " + error);
       return;
     }
@@ -123,7 +131,7 @@ void SaveFileStore::CreateBackup(const std::filesystem::path& mainPath, const st
       return;
     }
   }
-  if (!CopyThroughTemp(mainPath, backupPath, error)) {
+  if (!KeepAs(mainPath, backupPath, error)) {
     Error("[SaveManager] Failed to create backup: " + error);
     return;
   }

@@ -49,10 +49,11 @@ class SaveFileStore {
 
   // Writes `text` to the temporary file (flushed and synced), reads it back and compares, then
   // renames it over the target in one step and syncs the folder. True when the text now stands
-  // in the target; on any failure the target keeps what it held.
-  bool SafeWriteToFile(const std::filesystem::path& target, const std::string& text) const;
-  // Before a save: backup 1 moves to backup 2 and the main file to backup 1, each copy replacing
-  // its file in one step. Nothing happens without a usable main file.
+  // in the target; on any failure the target keeps what it held. `syncFolder` off leaves the
+  // folder's sync to a write that follows in the same folder (one sync covers both renames).
+  bool SafeWriteToFile(const std::filesystem::path& target, const std::string& text, bool syncFolder = true) const;
+  // Before a save: backup 1 moves to backup 2 and the main file to backup 1, each replacing its
+  // file in one step. Nothing happens without a usable main file.
   void CreateBackup(const std::filesystem::path& mainPath, const std::filesystem::path& backupPath,
                     const std::filesystem::path& backup2Path) const;
 
@@ -86,8 +87,8 @@ class SaveFileStore {
 
  private:
   std::filesystem::path InFolder(const std::string& fileName) const { return folder_ / fileName; }
-  // Copies `from` to `to` + ".tmp" (not synced) and renames it over `to`.
-  bool CopyThroughTemp(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error) const;
+  // Gives `from`'s text the name `to` through `to` + ".tmp": a hard link, else a copy.
+  bool KeepAs(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error) const;
   // Whether the file holds at least the least usable length; `error` says why it could not tell.
   bool HoldsASave(const std::filesystem::path& path, std::string& error) const;
   void DeleteMainFile(const std::filesystem::path& path, const char* deletedLine, const char* failedLine) const;

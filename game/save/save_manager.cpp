@@ -70,23 +70,23 @@ struct HeldLines {
 // Serialises and writes one save file through the store: rotation, then the verified write.
 bool WriteSaveText(const SaveFileStore& store, const std::string& text, const std::filesystem::path& main,
                    const std::filesystem::path& backup, const std::filesystem::path& backup2, const char* invalidLine,
-                   const char* failedLine) {
+                   const char* failedLine, bool syncFolder = true) {
   if (!SaveFileStore::IsLongEnough(text)) {
     store.Report(LogLevel::Error, invalidLine);
     return false;
   }
   store.CreateBackup(main, backup, backup2);
-  if (!store.SafeWriteToFile(main, text)) {
+  if (!store.SafeWriteToFile(main, text, syncFolder)) {
     store.Report(LogLevel::Error, failedLine);
     return false;
   }
   return true;
 }
 
-bool WriteGameText(const SaveFileStore& store, const std::string& text) {
+bool WriteGameText(const SaveFileStore& store, const std::string& text, bool syncFolder = true) {
   return WriteSaveText(store, text, store.SaveFilePath(), store.SaveFileBackupPath(), store.SaveFileBackup2Path(),
                        "[SaveManager] SaveGame aborted - generated JSON is invalid!",
-                       "[SaveManager] SafeWriteToFile failed for game save!");
+                       "[SaveManager] SafeWriteToFile failed for game save!", syncFolder);
 }
 
 bool WriteObstacleText(const SaveFileStore& store, const std::string& text) {
@@ -109,7 +109,8 @@ struct SaveWork {
   void WriteFarm(const SaveFileStore& store) {
     if (!farm) return;
     std::string text = engine::json::ToPrettyJsonText(*farm);
-    farmWritten = WriteGameText(store, text);
+    // With the obstacle file written next in the same folder, its folder sync covers this rename.
+    farmWritten = WriteGameText(store, text, !obstacles);
     if (farmWritten) farmText = std::move(text);
   }
   void WriteObstacles(const SaveFileStore& store) {
@@ -364,9 +365,9 @@ void SaveManager::AutoSaveFrom(Collected collected) {
   SaveWork work;
   const SaveFileStore store = Files();
   work.farm = PrepareGameSave(std::move(collected));
+  work.obstacles = PrepareObstacleSave();
   work.WriteFarm(store);
   FinishGameSave(work.farmWritten);
-  work.obstacles = PrepareObstacleSave();
   work.WriteObstacles(store);
   FinishObstacleSave(work.obstaclesWritten,
                      work.obstacles ? work.obstacles->spawnedObjectsData.spawnedObjects.size() : 0);

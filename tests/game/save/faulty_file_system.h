@@ -17,7 +17,8 @@ class FaultyFileSystem : public engine::FileSystem {
   std::string refuseMovesOnto;  // a rename onto this file name fails; "*": every rename
   bool refuseDeletes = false;  // every delete fails
   bool hideSizes = false;      // no size can be read
-  // "write NAME", "read NAME", "copy FROM TO", "move FROM TO", "delete NAME", "sync"
+  bool refuseLinks = false;    // as on a file system without hard links
+  // "write NAME", "read NAME", "copy FROM TO", "link FROM TO", "move FROM TO", "delete NAME", "sync"
   std::vector<std::string> operations;
 
   std::optional<std::string> ReadAllText(const std::filesystem::path& path, std::string* error) override {
@@ -43,6 +44,14 @@ class FaultyFileSystem : public engine::FileSystem {
   bool Copy(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) override {
     operations.push_back("copy " + from.filename().string() + " " + to.filename().string());
     return FileSystem::Copy(from, to, error);
+  }
+  bool Link(const std::filesystem::path& existing, const std::filesystem::path& link, std::string* error) override {
+    operations.push_back("link " + existing.filename().string() + " " + link.filename().string());
+    if (refuseLinks) {
+      if (error) *error = "cannot link: Operation not permitted";
+      return false;
+    }
+    return FileSystem::Link(existing, link, error);
   }
   bool Move(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) override {
     operations.push_back("move " + from.filename().string() + " " + to.filename().string());

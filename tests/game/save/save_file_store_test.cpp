@@ -110,21 +110,26 @@ TEST_F(SaveFileStoreTest, AFailingRenameKeepsTheMainFileAndRemovesTheTemporaryFi
 }
 
 TEST_F(SaveFileStoreTest, TheFirstSaveRotatesNothingAndTheThirdHoldsThreeGenerations) {
-  ASSERT_TRUE(SaveFarm("1"));
-  EXPECT_EQ(MarkOf("sawit.json"), "1");
-  EXPECT_FALSE(Has("sawit_backup.json"));
-  EXPECT_FALSE(Has("sawit_backup2.json"));
-  EXPECT_FALSE(Store().HasBackupAvailable());
+  for (const bool links : {true, false}) {
+    SCOPED_TRACE(links ? "with hard links" : "on a file system without links");
+    for (const char* name : {"sawit.json", "sawit_backup.json", "sawit_backup2.json"}) Files::Delete(Path(name));
+    files_.refuseLinks = !links;
+    ASSERT_TRUE(SaveFarm("1"));
+    EXPECT_EQ(MarkOf("sawit.json"), "1");
+    EXPECT_FALSE(Has("sawit_backup.json"));
+    EXPECT_FALSE(Has("sawit_backup2.json"));
+    EXPECT_FALSE(Store().HasBackupAvailable());
 
-  ASSERT_TRUE(SaveFarm("2"));
-  ASSERT_TRUE(SaveFarm("3"));
-  EXPECT_EQ(MarkOf("sawit.json"), "3");
-  EXPECT_EQ(MarkOf("sawit_backup.json"), "2");
-  EXPECT_EQ(MarkOf("sawit_backup2.json"), "1");
-  EXPECT_TRUE(log_.Contains("[SaveManager] Backup created: " + Path("sawit_backup.json").string()));
-  EXPECT_TRUE(Store().HasBackupAvailable());
-  for (const char* temp : {"sawit.json.tmp", "sawit_backup.json.tmp", "sawit_backup2.json.tmp"}) {
-    EXPECT_FALSE(Has(temp)) << temp;
+    ASSERT_TRUE(SaveFarm("2"));
+    ASSERT_TRUE(SaveFarm("3"));
+    EXPECT_EQ(MarkOf("sawit.json"), "3");
+    EXPECT_EQ(MarkOf("sawit_backup.json"), "2");
+    EXPECT_EQ(MarkOf("sawit_backup2.json"), "1");
+    EXPECT_TRUE(log_.Contains("[SaveManager] Backup created: " + Path("sawit_backup.json").string()));
+    EXPECT_TRUE(Store().HasBackupAvailable());
+    for (const char* temp : {"sawit.json.tmp", "sawit_backup.json.tmp", "sawit_backup2.json.tmp"}) {
+      EXPECT_FALSE(Has(temp)) << temp;
+    }
   }
 }
 
