@@ -454,3 +454,24 @@ TEST_F(SaveManagerTest, AFailedBackgroundWriteIsReportedAndLeavesTheLastSave) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SaveManagerTest, TheDefaultLevelIsWrittenAsItIsAndReadWithoutBeingApplied) {
+  StartLoaded();
+  EXPECT_FALSE(Saves().LoadDefaultLevel());
+  EXPECT_TRUE(log().Contains("[SaveManager] No default level found."));
+  PlantOn("Plot_2");
+  ASSERT_TRUE(Saves().SaveAsDefaultLevel());
+  EXPECT_TRUE(log().Contains("[SaveManager] Default level saved to: " + File("default_level.json").string()));
+  EXPECT_FALSE(Has("default_level_backup.json"));
+  Plot("Plot_2").RemoveTree();
+  const auto level = Saves().LoadDefaultLevel();
+  ASSERT_TRUE(level);
+  EXPECT_EQ(level->saveDate, "DEFAULT");
+  ASSERT_EQ(level->plots.size(), 1u);
+  EXPECT_EQ(level->plots[0].plotId, "Plot_2");
+  EXPECT_FALSE(Plot("Plot_2").HasTree()) << "read, not applied";
+}
+
+}  // namespace
