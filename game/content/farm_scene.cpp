@@ -18,6 +18,7 @@ void BuildFarmScene() {
   BuildFarmPointerRelease();
   BuildFarmDialog();
   BuildFarmControls();
+  BuildFarmOnline();
 }
 
 }  // namespace palmgrove
