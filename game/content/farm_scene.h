@@ -39,5 +39,6 @@ void BuildFarmPointerRelease();  // frees the pointer in PC control for the HUD 
 void BuildFarmControls();        // the on-screen controls shown, the crosshair, PC/Mobile toggle
 void BuildFarmDialog();          // Nenek Sumi's house, the eviction negotiation and its dialog screen
 void BuildFarmOnline();          // presence, the players-online label and the username panel
+void BuildFarmSettings();        // the settings panels, the field's loading panel and the reward money
 
 }  // namespace palmgrove

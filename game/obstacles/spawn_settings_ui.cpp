@@ -1,0 +1,142 @@
+#include "game/obstacles/spawn_settings_ui.h"
+
+#include <cmath>
+
+#include "engine/log/log.h"
+#include "engine/prefs/player_prefs.h"
+#include "engine/text/format.h"
+#include "game/obstacles/random_spawn_manager.h"
+
+namespace palmgrove {
+
+namespace {
+constexpr int kResetSpawnCount = 50;
+constexpr int kResetObjectsPerFrame = 10;
+
+// NaN counts as the low end.
+float ClampRange(float v, float lo, float hi) { return v >= lo ? (v <= hi ? v : hi) : lo; }
+
+int Whole(float v) { return static_cast<int>(std::trunc(v)); }
+
+// Stored flags are on only when exactly 1.
+bool StoredFlag(const char* key) { return PlayerPrefs::GetInt(key, 0) == 1; }
+
+void SetRange(const Ref<Slider>& slider, float min, float max, bool wholeNumbers) {
+  if (!slider) return;
+  slider->minValue = min;
+  slider->maxValue = max;
+  slider->wholeNumbers = wholeNumbers;
+}
+}  // namespace
+
+std::string SpawnSettingsUI::WholeLabel(const std::string& label, float value, const std::string& unit) {
+  return unit.empty() ? Format("{0}: {1}", label, Whole(value)) : Format("{0}: {1}{2}", label, Whole(value), unit);
+}
+
+std::string SpawnSettingsUI::DecimalLabel(const std::string& label, float value, const std::string& unit) {
+  return Format("{0}: {1:F1}{2}", label, value, unit);
+}
+
+void SpawnSettingsUI::Start() {
+  spawnManager = RandomSpawnManager::Instance();
+  if (!spawnManager) {
+    Log::Warning("[SpawnSettingsUI] RandomSpawnManager not found!");
+    return;
+  }
+  SetRange(spawnCountSlider, kMinSpawnCount, kMaxSpawnCount, true);
+  SetRange(objectsPerFrameSlider, kMinObjectsPerFrame, kMaxObjectsPerFrame, true);
+  const Ref<SpawnSettingsUI> self(this);
+  for (const Ref<Slider>& slider : {spawnCountSlider, objectsPerFrameSlider}) {
+    if (!slider) continue;
+    slider->onValueChanged.AddListener([self](float) {
+      if (self) self->RefreshLabels();
+    });
+  }
+  auto wire = [&self](const Ref<Button>& button, void (SpawnSettingsUI::*action)()) {
+    if (!button) return;
+    button->onClick.AddListener([self, action] {
+      if (self) (self.get()->*action)();
+    });
+  };
+  wire(toggleButton, &SpawnSettingsUI::TogglePanel);
+  wire(applyButton, &SpawnSettingsUI::ApplySettings);
+  wire(resetButton, &SpawnSettingsUI::ResetToDefaults);
+  if (closeButton) {
+    closeButton->onClick.AddListener([self] {
+      if (self) self->SetPanelActive(false);
+    });
+  }
+  LoadFromPlayerPrefs();
+  LoadCurrentValues();
+  SetPanelActive(false);
+  isInitialized_ = true;
+}
+
+void SpawnSettingsUI::TogglePanel() { SetPanelActive(!(settingsPanel && settingsPanel->activeSelf())); }
+
+void SpawnSettingsUI::SetPanelActive(bool active) {
+  if (!settingsPanel) return;
+  settingsPanel->SetActive(active);
+  if (active) LoadCurrentValues();
+}
+
+void SpawnSettingsUI::LoadFromPlayerPrefs() {
+  RandomSpawnManager* spawner = spawnManager.get();
+  if (!spawner) return;
+  if (PlayerPrefs::HasKey(KEY_SPAWN_COUNT)) {
+    spawner->totalSpawnCount = Whole(ClampRange(static_cast<float>(PlayerPrefs::GetInt(KEY_SPAWN_COUNT)),
+                                                kMinSpawnCount, kMaxSpawnCount));
+  }
+  if (PlayerPrefs::HasKey(KEY_OBJ_PER_FRAME)) {
+    spawner->objectsPerFrame = Whole(ClampRange(static_cast<float>(PlayerPrefs::GetInt(KEY_OBJ_PER_FRAME)),
+                                                kMinObjectsPerFrame, kMaxObjectsPerFrame));
+  }
+  if (PlayerPrefs::HasKey(KEY_ASYNC)) spawner->useAsyncSpawning = StoredFlag(KEY_ASYNC);
+}
+
+void SpawnSettingsUI::LoadCurrentValues() {
+  const RandomSpawnManager* spawner = spawnManager.get();
+  if (!spawner) return;
+  if (spawnCountSlider) spawnCountSlider->SetValueWithoutNotify(static_cast<float>(spawner->totalSpawnCount));
+  if (objectsPerFrameSlider) objectsPerFrameSlider->SetValueWithoutNotify(static_cast<float>(spawner->objectsPerFrame));
+  if (asyncSpawningToggle) asyncSpawningToggle->SetIsOnWithoutNotify(spawner->useAsyncSpawning);
+  RefreshLabels();
+}
+
+void SpawnSettingsUI::RefreshLabels() {
+  if (spawnCountSlider && spawnCountText) spawnCountText->text = WholeLabel("Spawn Count", spawnCountSlider->value(), "");
+  if (objectsPerFrameSlider && objectsPerFrameText) {
+    objectsPerFrameText->text = WholeLabel("Obj/Frame", objectsPerFrameSlider->value(), "");
+  }
+}
+
+void SpawnSettingsUI::ApplySettings() {
+  RandomSpawnManager* spawner = spawnManager.get();
+  if (!spawner) return;
+  if (spawnCountSlider) spawner->totalSpawnCount = Whole(spawnCountSlider->value());
+  if (objectsPerFrameSlider) spawner->objectsPerFrame = Whole(objectsPerFrameSlider->value());
+  if (asyncSpawningToggle) spawner->useAsyncSpawning = asyncSpawningToggle->isOn();
+  SaveToPlayerPrefs();
+  Log::Info("[SpawnSettingsUI] Settings applied & saved.");
+}
+
+void SpawnSettingsUI::SaveToPlayerPrefs() {
+  if (spawnCountSlider) PlayerPrefs::SetInt(KEY_SPAWN_COUNT, Whole(spawnCountSlider->value()));
+  if (objectsPerFrameSlider) PlayerPrefs::SetInt(KEY_OBJ_PER_FRAME, Whole(objectsPerFrameSlider->value()));
+  if (asyncSpawningToggle) PlayerPrefs::SetInt(KEY_ASYNC, asyncSpawningToggle->isOn() ? 1 : 0);
+  PlayerPrefs::Save();
+}
+
+void SpawnSettingsUI::ResetToDefaults() {
+  RandomSpawnManager* spawner = spawnManager.get();
+  if (!spawner) return;
+  spawner->totalSpawnCount = kResetSpawnCount;
+  spawner->objectsPerFrame = kResetObjectsPerFrame;
+  spawner->useAsyncSpawning = true;
+  for (const char* key : {KEY_SPAWN_COUNT, KEY_OBJ_PER_FRAME, KEY_ASYNC}) PlayerPrefs::DeleteKey(key);
+  PlayerPrefs::Save();
+  LoadCurrentValues();
+  Log::Info("[SpawnSettingsUI] Reset to defaults.");
+}
+
+}  // namespace palmgrove
