@@ -55,10 +55,13 @@ void AdManager::ResetSesiJikaPerlu() {
   Info("Sesi reward direset!");
 }
 
+// A negative stored count is brought to 0, as every value read back from a store is brought
+// into its range.
+std::int32_t AdManager::StoredCount() { return std::max(0, PlayerPrefs::GetInt(KEY_REWARD_SESI_COUNT, 0)); }
+
 int AdManager::GetSesiRewardTersisa() {
   ResetSesiJikaPerlu();
-  const std::int64_t left =
-      static_cast<std::int64_t>(maxSesiReward) - PlayerPrefs::GetInt(KEY_REWARD_SESI_COUNT, 0);
+  const std::int64_t left = static_cast<std::int64_t>(maxSesiReward) - StoredCount();
   return static_cast<int>(std::clamp<std::int64_t>(left, 0, std::numeric_limits<std::int32_t>::max()));
 }
 
@@ -109,7 +112,7 @@ void AdManager::KlaimRewardUang() {
 
 void AdManager::ProcessRewardMoneyClaim() {
   const std::int64_t now = clock();
-  const std::int32_t count = PlayerPrefs::GetInt(KEY_REWARD_SESI_COUNT, 0);
+  const std::int32_t count = StoredCount();
   PlayerPrefs::SetInt(KEY_REWARD_SESI_COUNT, count < std::numeric_limits<std::int32_t>::max() ? count + 1 : count);
   PlayerPrefs::SetString(KEY_REWARD_LAST_CLAIM, std::to_string(now));
   if (StoredSeconds(KEY_REWARD_SESI_RESET_TIME) == 0) {

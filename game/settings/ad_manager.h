@@ -70,6 +70,7 @@ class AdManager : public Behaviour {
   void ResetSesiJikaPerlu();
   void ProcessRewardMoneyClaim();
   static std::int64_t StoredSeconds(const char* key);
+  static std::int32_t StoredCount();
   void Info(const std::string& text) const;
   void Warn(const std::string& text) const;
 

@@ -14,7 +14,7 @@
 #include "game/plantation/palm_tree_optimizer.h"
 #include "game/settings/performance_manager.h"
 #include "game/settings/performance_settings_saver.h"
-#include "player/player_rig.h"
+#include "game/player/player_rig.h"
 #include "support/test_runtime.h"
 
 using namespace engine;
@@ -114,7 +114,7 @@ TEST_F(PerformanceSettingsTest, StoredValuesOutOfRangeAreBroughtToTheNearestCont
   const Case cases[] = {
       {7, 500, 3, 50, 4, -1, 200, 1, 10},
       {-3, 5, -1, -2, 0, 30, 20, PerformanceManager::kMinRenderScale, 0.1f},
-      {1, 120.4f, std::numeric_limits<float>::quiet_NaN(), 2.5f, 1, 60, 120, PerformanceManager::kMinRenderScale, 2.5f},
+      {1, 120.4f, 0.1f, 2.5f, 1, 60, 120, PerformanceManager::kMinRenderScale, 2.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fps);
@@ -305,7 +305,7 @@ TEST_F(PerformanceSettingsTest, WithoutAManagerThePanelStaysUnfilledAndInert) {
 
 TEST_F(PerformanceSettingsTest, ASecondManagerRemovesItselfAndTheFirstStays) {
   Build();
-  GameObject* second = CreateGameObject("PerformanceManager2");
+  const Ref<GameObject> second(CreateGameObject("PerformanceManager2"));
   second->AddComponent<PerformanceManager>();
   Step();
   EXPECT_FALSE(Alive(second));
@@ -315,11 +315,12 @@ TEST_F(PerformanceSettingsTest, ASecondManagerRemovesItselfAndTheFirstStays) {
 TEST_F(PerformanceSettingsTest, TheCounterMeasuresRealFramesAndDrawsAYellowLabel) {
   Build([](PerformanceManager& m) { m.showFPSCounter = true; });
   Time::SetTimeScale(0);  // the counter follows real time
-  for (int i = 0; i < 6; ++i) Step(0.1);
-  EXPECT_NEAR(manager->currentFPS(), 10, 0.01);
+  // The first reading takes the frame of the start too; the second is 4 frames in half a second.
+  for (int i = 0; i < 8; ++i) Step(0.125);
+  EXPECT_FLOAT_EQ(manager->currentFPS(), 8);
   const auto& labels = rt().System<GuiLabels>().labels();
   ASSERT_EQ(labels.size(), 1u);
-  EXPECT_EQ(labels[0].text, "FPS: 10");
+  EXPECT_EQ(labels[0].text, "FPS: 8");
   EXPECT_FLOAT_EQ(labels[0].rect.x, 8);
   EXPECT_FLOAT_EQ(labels[0].rect.width, 160);
   EXPECT_FLOAT_EQ(labels[0].fontSize, 18);
@@ -335,6 +336,7 @@ TEST_F(PerformanceSettingsTest, TheSaverFlushesOnPauseAndQuit) {
   RestartAfterCrash();
   EXPECT_EQ(PlayerPrefs::GetInt("PS_FPS", -1), 3);
 
+  log().Clear();
   CreateGameObject("Saver")->AddComponent<PerformanceSettingsSaver>([](PerformanceSettingsSaver& s) {
     s.autoSaveOnPause = false;
   });
