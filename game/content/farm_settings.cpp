@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/render/quality_settings.h"
 #include "engine/settings/settings.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
@@ -59,6 +60,9 @@ void HideOnClick(Button& button, GameObject& panel) {
 }
 
 void BuildPerformanceManager() {
+  // Until the settings apply on the first frame, the window draws without vertical sync, which a
+  // virtual display cannot give.
+  QualitySettings::Current().vSyncCount = 0;
   GameObject* go = CreateGameObject("PerformanceManager");
   go->AddComponent<PerformanceManager>([](PerformanceManager& m) {
     // "performance.showFpsCounter" (settings.json or PALMGROVE_PERFORMANCE_SHOWFPSCOUNTER): 1
