@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/log/log.h"
+#include "engine/math/mathf.h"
 #include "engine/prefs/player_prefs.h"
 #include "engine/text/format.h"
 #include "game/obstacles/random_spawn_manager.h"
@@ -13,8 +14,6 @@ namespace {
 constexpr int kResetSpawnCount = 50;
 constexpr int kResetObjectsPerFrame = 10;
 
-// NaN counts as the low end.
-float ClampRange(float v, float lo, float hi) { return v >= lo ? (v <= hi ? v : hi) : lo; }
 
 int Whole(float v) { return static_cast<int>(std::trunc(v)); }
 
@@ -84,11 +83,11 @@ void SpawnSettingsUI::LoadFromPlayerPrefs() {
   RandomSpawnManager* spawner = spawnManager.get();
   if (!spawner) return;
   if (PlayerPrefs::HasKey(KEY_SPAWN_COUNT)) {
-    spawner->totalSpawnCount = Whole(ClampRange(static_cast<float>(PlayerPrefs::GetInt(KEY_SPAWN_COUNT)),
+    spawner->totalSpawnCount = Whole(Mathf::ClampStored(static_cast<float>(PlayerPrefs::GetInt(KEY_SPAWN_COUNT)),
                                                 kMinSpawnCount, kMaxSpawnCount));
   }
   if (PlayerPrefs::HasKey(KEY_OBJ_PER_FRAME)) {
-    spawner->objectsPerFrame = Whole(ClampRange(static_cast<float>(PlayerPrefs::GetInt(KEY_OBJ_PER_FRAME)),
+    spawner->objectsPerFrame = Whole(Mathf::ClampStored(static_cast<float>(PlayerPrefs::GetInt(KEY_OBJ_PER_FRAME)),
                                                 kMinObjectsPerFrame, kMaxObjectsPerFrame));
   }
   if (PlayerPrefs::HasKey(KEY_ASYNC)) spawner->useAsyncSpawning = StoredFlag(KEY_ASYNC);

@@ -18,8 +18,6 @@ const Rect kFpsLabelRect{8, 8, 160, 28};
 constexpr float kFpsFontSize = 18;
 const Color kFpsColor{1, 235.0f / 255.0f, 4.0f / 255.0f, 1};
 
-// NaN counts as the low end, so a broken value never reaches the engine.
-float ClampRange(float v, float lo, float hi) { return v >= lo ? (v <= hi ? v : hi) : lo; }
 }  // namespace
 
 PerformanceManager::QualityPreset PerformanceManager::CurrentQualityPreset() {
@@ -70,17 +68,17 @@ void PerformanceManager::ApplySettings() {
 }
 
 void PerformanceManager::SetMasterVolume(float value) {
-  masterVolume = ClampRange(value, 0, 1);
+  masterVolume = Mathf::ClampStored(value, 0, 1);
   ApplyMasterVolume();
 }
 
 void PerformanceManager::SetBGMVolume(float value) {
-  bgmVolume = ClampRange(value, 0, 1);
+  bgmVolume = Mathf::ClampStored(value, 0, 1);
   ApplyBGMVolume();
 }
 
 void PerformanceManager::SetRenderScale(float value) {
-  renderScale = ClampRange(value, kMinRenderScale, 1);
+  renderScale = Mathf::ClampStored(value, kMinRenderScale, 1);
   ApplyRenderScale();
 }
 
@@ -118,15 +116,15 @@ void PerformanceManager::ApplyTextureQuality() const {
   QualitySettings::Current().globalTextureMipmapLimit = static_cast<int>(textureQuality);
 }
 
-void PerformanceManager::ApplyMasterVolume() const { AudioListener::SetVolume(ClampRange(masterVolume, 0, 1)); }
+void PerformanceManager::ApplyMasterVolume() const { AudioListener::SetVolume(Mathf::ClampStored(masterVolume, 0, 1)); }
 
 void PerformanceManager::ApplyBGMVolume() const {
-  if (bgmSource) bgmSource->volume = ClampRange(bgmVolume, 0, 1);
+  if (bgmSource) bgmSource->volume = Mathf::ClampStored(bgmVolume, 0, 1);
 }
 
 // The window always draws the 3D view through a target it can scale, so the scale always applies.
 void PerformanceManager::ApplyRenderScale() const {
-  QualitySettings::Current().renderScale = ClampRange(renderScale, kMinRenderScale, 1);
+  QualitySettings::Current().renderScale = Mathf::ClampStored(renderScale, kMinRenderScale, 1);
 }
 
 Light* PerformanceManager::SunLight() const {

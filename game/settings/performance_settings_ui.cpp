@@ -46,8 +46,6 @@ const std::vector<std::string> kPresetOptions{"Paling Kentang", "Kentang", "Norm
 const std::vector<std::string> kFpsOptions{"30", "60", "120", "240", "Unlimited"};
 const std::vector<std::string> kTextureOptions{"Burik", "Normal", "Tinggi"};
 
-// NaN counts as the low end.
-float ClampRange(float v, float lo, float hi) { return v >= lo ? (v <= hi ? v : hi) : lo; }
 
 void SetRange(const Ref<Slider>& slider, float min, float max, bool wholeNumbers) {
   if (!slider) return;
@@ -119,13 +117,13 @@ void PerformanceSettingsUI::LoadSettings() {
   Show(fpsDropdown, Mathf::Clamp(PlayerPrefs::GetInt(KEY_FPS, kFirstStartFps), 0, 4));
   Show(textureDropdown, Mathf::Clamp(PlayerPrefs::GetInt(KEY_TEXTURE, kFirstStartTexture), 0, 2));
   if (shadowToggle) shadowToggle->SetIsOnWithoutNotify(PlayerPrefs::GetInt(KEY_SHADOW, 0) == 1);
-  Show(audioSlider, ClampRange(PlayerPrefs::GetFloat(KEY_AUDIO, 1), 0, 1));
-  Show(musikSlider, ClampRange(PlayerPrefs::GetFloat(KEY_MUSIK, 1), 0, 1));
+  Show(audioSlider, Mathf::ClampStored(PlayerPrefs::GetFloat(KEY_AUDIO, 1), 0, 1));
+  Show(musikSlider, Mathf::ClampStored(PlayerPrefs::GetFloat(KEY_MUSIK, 1), 0, 1));
   Show(jarakRenderSlider,
-       ClampRange(PlayerPrefs::GetFloat(KEY_JARAK_RENDER, kFirstStartDistance), kMinRenderDistance, kMaxRenderDistance));
-  Show(resolusiSlider, ClampRange(PlayerPrefs::GetFloat(KEY_RENDER_SCALE, kFirstStartRenderScale), 0, 1));
+       Mathf::ClampStored(PlayerPrefs::GetFloat(KEY_JARAK_RENDER, kFirstStartDistance), kMinRenderDistance, kMaxRenderDistance));
+  Show(resolusiSlider, Mathf::ClampStored(PlayerPrefs::GetFloat(KEY_RENDER_SCALE, kFirstStartRenderScale), 0, 1));
   Show(cameraSensitivitySlider,
-       ClampRange(PlayerPrefs::GetFloat(KEY_CAMERA_SENSITIVITY, kDefaultSensitivity),
+       Mathf::ClampStored(PlayerPrefs::GetFloat(KEY_CAMERA_SENSITIVITY, kDefaultSensitivity),
                   FirstPersonController::kMinLookSensitivity, FirstPersonController::kMaxLookSensitivity));
 }
 
