@@ -55,8 +55,9 @@ void BM_WindowFrameAtPreset(benchmark::State& state) {
       CreateGameObject("FrameTimer")->AddComponent<FrameTimer>();
       std::vector<TimedInputEvent> script;
       std::string error;
-      const std::string text = "0.2 click PengaturanButton\n0.3 select PresetDropdown " + std::to_string(preset) +
-                               "\n0.4 select FpsDropdown 4\n0.5 click TerapkanButton\n0.6 click TutupPengaturanButton\n";
+      const std::string text =
+          "0.2 click PengaturanButton\n0.3 select PresetDropdown " + std::to_string(preset) +
+          "\n0.4 select FpsDropdown 4\n0.5 click TerapkanButton\n0.6 click TutupPengaturanButton\n";
       if (!ParseInputScript(text, script, error)) {
         state.SkipWithError(error.c_str());
         return;

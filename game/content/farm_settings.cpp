@@ -162,8 +162,10 @@ void BuildSpawnLoadingPanel(GameObject& canvas) {
   GameObject* panel = UiChild(canvas, "SpawnLoadingPanel", {0.5f, 1}, {0, -120}, {460, 110});
   Background(*panel, kPanelColor);
   Text* status = Label(*panel, "SpawnStatusText", {0.5f, 1}, {0, -8}, {420, 32}, 22);
-  Slider* bar = UiChild(*panel, "SpawnProgressBar", {0.5f, 0.5f}, {0, -6}, {400, 18})->AddComponent<Slider>(
-      [](Slider& s) { s.interactable = false; });
+  Slider* bar =
+      UiChild(*panel, "SpawnProgressBar", {0.5f, 0.5f}, {0, -6}, {400, 18})->AddComponent<Slider>([](Slider& s) {
+        s.interactable = false;
+      });
   Text* percent = Label(*panel, "SpawnProgressText", {0.5f, 0}, {0, 6}, {200, 30}, 22);
   canvas.AddComponent<SpawnLoadingUI>([&](SpawnLoadingUI& l) {
     l.loadingPanel = panel;

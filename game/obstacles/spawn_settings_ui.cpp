@@ -14,18 +14,11 @@ namespace {
 constexpr int kResetSpawnCount = 50;
 constexpr int kResetObjectsPerFrame = 10;
 
-
 int Whole(float v) { return static_cast<int>(std::trunc(v)); }
 
 // Stored flags are on only when exactly 1.
 bool StoredFlag(const char* key) { return PlayerPrefs::GetInt(key, 0) == 1; }
 
-void SetRange(const Ref<Slider>& slider, float min, float max, bool wholeNumbers) {
-  if (!slider) return;
-  slider->minValue = min;
-  slider->maxValue = max;
-  slider->wholeNumbers = wholeNumbers;
-}
 }  // namespace
 
 std::string SpawnSettingsUI::WholeLabel(const std::string& label, float value, const std::string& unit) {
@@ -42,8 +35,8 @@ void SpawnSettingsUI::Start() {
     Log::Warning("[SpawnSettingsUI] RandomSpawnManager not found!");
     return;
   }
-  SetRange(spawnCountSlider, kMinSpawnCount, kMaxSpawnCount, true);
-  SetRange(objectsPerFrameSlider, kMinObjectsPerFrame, kMaxObjectsPerFrame, true);
+  if (spawnCountSlider) spawnCountSlider->SetRange(kMinSpawnCount, kMaxSpawnCount, true);
+  if (objectsPerFrameSlider) objectsPerFrameSlider->SetRange(kMinObjectsPerFrame, kMaxObjectsPerFrame, true);
   const Ref<SpawnSettingsUI> self(this);
   for (const Ref<Slider>& slider : {spawnCountSlider, objectsPerFrameSlider}) {
     if (!slider) continue;
@@ -83,12 +76,12 @@ void SpawnSettingsUI::LoadFromPlayerPrefs() {
   RandomSpawnManager* spawner = spawnManager.get();
   if (!spawner) return;
   if (PlayerPrefs::HasKey(KEY_SPAWN_COUNT)) {
-    spawner->totalSpawnCount = Whole(Mathf::ClampStored(static_cast<float>(PlayerPrefs::GetInt(KEY_SPAWN_COUNT)),
-                                                kMinSpawnCount, kMaxSpawnCount));
+    spawner->totalSpawnCount = Whole(
+        Mathf::ClampStored(static_cast<float>(PlayerPrefs::GetInt(KEY_SPAWN_COUNT)), kMinSpawnCount, kMaxSpawnCount));
   }
   if (PlayerPrefs::HasKey(KEY_OBJ_PER_FRAME)) {
     spawner->objectsPerFrame = Whole(Mathf::ClampStored(static_cast<float>(PlayerPrefs::GetInt(KEY_OBJ_PER_FRAME)),
-                                                kMinObjectsPerFrame, kMaxObjectsPerFrame));
+                                                        kMinObjectsPerFrame, kMaxObjectsPerFrame));
   }
   if (PlayerPrefs::HasKey(KEY_ASYNC)) spawner->useAsyncSpawning = StoredFlag(KEY_ASYNC);
 }
@@ -103,7 +96,8 @@ void SpawnSettingsUI::LoadCurrentValues() {
 }
 
 void SpawnSettingsUI::RefreshLabels() {
-  if (spawnCountSlider && spawnCountText) spawnCountText->text = WholeLabel("Spawn Count", spawnCountSlider->value(), "");
+  if (spawnCountSlider && spawnCountText)
+    spawnCountText->text = WholeLabel("Spawn Count", spawnCountSlider->value(), "");
   if (objectsPerFrameSlider && objectsPerFrameText) {
     objectsPerFrameText->text = WholeLabel("Obj/Frame", objectsPerFrameSlider->value(), "");
   }

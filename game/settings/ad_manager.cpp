@@ -69,8 +69,9 @@ float AdManager::GetCooldownSisaMenit() const {
   const std::int64_t last = StoredSeconds(KEY_REWARD_LAST_CLAIM);
   if (last == 0) return 0;
   // In doubles: a stored time near the end of the 64-bit range must not overflow.
-  const double left = (static_cast<double>(last) + static_cast<double>(cooldownMenitReward) * 60.0 -
-                       static_cast<double>(clock())) / 60.0;
+  const double left =
+      (static_cast<double>(last) + static_cast<double>(cooldownMenitReward) * 60.0 - static_cast<double>(clock())) /
+      60.0;
   return left > 0 ? static_cast<float>(left) : 0.0f;
 }
 

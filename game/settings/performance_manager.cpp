@@ -2,11 +2,11 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/time.h"
 #include "engine/log/log.h"
 #include "engine/math/mathf.h"
 #include "engine/render/quality_settings.h"
 #include "engine/text/format.h"
-#include "engine/core/time.h"
 #include "engine/ui/gui_label.h"
 #include "game/core/single_instance.h"
 
@@ -17,7 +17,6 @@ constexpr float kFpsSamplePeriod = 0.5f;  // s of real time per counter reading
 const Rect kFpsLabelRect{8, 8, 160, 28};
 constexpr float kFpsFontSize = 18;
 const Color kFpsColor{1, 235.0f / 255.0f, 4.0f / 255.0f, 1};
-
 }  // namespace
 
 PerformanceManager::QualityPreset PerformanceManager::CurrentQualityPreset() {
@@ -55,10 +54,11 @@ void PerformanceManager::ApplySettings() {
   ApplyBGMVolume();
   ApplyRenderScale();
   if (logSettings) {
-    Log::Info(Format("[PerfMgr] Applied: preset={0} fps={1} tex={2} shadow={3} noShadows={4} effectiveShadow={5} "
-                     "scale={6:F2}",
-                     Name(qualityPreset), Name(targetFPS), Name(textureQuality), shadowEnabled, noShadows,
-                     !noShadows && shadowEnabled, renderScale));
+    Log::Info(
+        Format("[PerfMgr] Applied: preset={0} fps={1} tex={2} shadow={3} noShadows={4} effectiveShadow={5} "
+               "scale={6:F2}",
+               Name(qualityPreset), Name(targetFPS), Name(textureQuality), shadowEnabled, noShadows,
+               !noShadows && shadowEnabled, renderScale));
   }
   if (!presetApplied_ || appliedPreset_ != qualityPreset) {
     presetApplied_ = true;

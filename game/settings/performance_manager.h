@@ -31,10 +31,10 @@ class PerformanceManager : public Behaviour {
   FPSTarget targetFPS = FPSTarget::FPS_60;
   TextureQuality textureQuality = TextureQuality::Normal;
   bool shadowEnabled = true;
-  bool noShadows = false;  // shadows stay off whatever shadowEnabled says
-  float renderScale = 1;   // kMinRenderScale..1
-  float masterVolume = 1;  // 0..1
-  float bgmVolume = 1;     // 0..1
+  bool noShadows = false;       // shadows stay off whatever shadowEnabled says
+  float renderScale = 1;        // kMinRenderScale..1
+  float masterVolume = 1;       // 0..1
+  float bgmVolume = 1;          // 0..1
   Ref<Light> directionalLight;  // none: the scene's sun
   Ref<AudioSource> bgmSource;   // none: no music to set
   bool showFPSCounter = false;

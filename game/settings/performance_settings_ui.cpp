@@ -28,10 +28,10 @@ constexpr float kDefaultSensitivity = 5;
 
 // What a preset puts into the controls; the volumes and the sensitivity stay.
 struct PresetRow {
-  int fps;        // frame-rate dropdown position
-  int texture;    // texture dropdown position
+  int fps;      // frame-rate dropdown position
+  int texture;  // texture dropdown position
   bool shadows;
-  float distance; // metres; the slider brings it into its range
+  float distance;  // metres; the slider brings it into its range
   float renderScale;
 };
 constexpr std::array<PresetRow, 5> kPresets{{
@@ -45,14 +45,6 @@ constexpr std::array<PresetRow, 5> kPresets{{
 const std::vector<std::string> kPresetOptions{"Paling Kentang", "Kentang", "Normal", "Tinggi", "Ultra"};
 const std::vector<std::string> kFpsOptions{"30", "60", "120", "240", "Unlimited"};
 const std::vector<std::string> kTextureOptions{"Burik", "Normal", "Tinggi"};
-
-
-void SetRange(const Ref<Slider>& slider, float min, float max, bool wholeNumbers) {
-  if (!slider) return;
-  slider->minValue = min;
-  slider->maxValue = max;
-  slider->wholeNumbers = wholeNumbers;
-}
 
 void Show(const Ref<Slider>& slider, float value) {
   if (slider) slider->SetValueWithoutNotify(value);
@@ -94,12 +86,13 @@ void PerformanceSettingsUI::FillControls() {
       if (self) self->OnPresetChanged(index);
     });
   }
-  SetRange(audioSlider, 0, 1, false);
-  SetRange(musikSlider, 0, 1, false);
-  SetRange(jarakRenderSlider, kMinRenderDistance, kMaxRenderDistance, true);
-  SetRange(resolusiSlider, PerformanceManager::kMinRenderScale, 1, false);
-  SetRange(cameraSensitivitySlider, FirstPersonController::kMinLookSensitivity,
-           FirstPersonController::kMaxLookSensitivity, false);
+  if (audioSlider) audioSlider->SetRange(0, 1, false);
+  if (musikSlider) musikSlider->SetRange(0, 1, false);
+  if (jarakRenderSlider) jarakRenderSlider->SetRange(kMinRenderDistance, kMaxRenderDistance, true);
+  if (resolusiSlider) resolusiSlider->SetRange(PerformanceManager::kMinRenderScale, 1, false);
+  if (cameraSensitivitySlider)
+    cameraSensitivitySlider->SetRange(FirstPersonController::kMinLookSensitivity,
+                                      FirstPersonController::kMaxLookSensitivity, false);
   if (terapkanButton) {
     terapkanButton->onClick.AddListener([self] {
       if (self) self->ApplySettings();
@@ -119,12 +112,12 @@ void PerformanceSettingsUI::LoadSettings() {
   if (shadowToggle) shadowToggle->SetIsOnWithoutNotify(PlayerPrefs::GetInt(KEY_SHADOW, 0) == 1);
   Show(audioSlider, Mathf::ClampStored(PlayerPrefs::GetFloat(KEY_AUDIO, 1), 0, 1));
   Show(musikSlider, Mathf::ClampStored(PlayerPrefs::GetFloat(KEY_MUSIK, 1), 0, 1));
-  Show(jarakRenderSlider,
-       Mathf::ClampStored(PlayerPrefs::GetFloat(KEY_JARAK_RENDER, kFirstStartDistance), kMinRenderDistance, kMaxRenderDistance));
+  Show(jarakRenderSlider, Mathf::ClampStored(PlayerPrefs::GetFloat(KEY_JARAK_RENDER, kFirstStartDistance),
+                                             kMinRenderDistance, kMaxRenderDistance));
   Show(resolusiSlider, Mathf::ClampStored(PlayerPrefs::GetFloat(KEY_RENDER_SCALE, kFirstStartRenderScale), 0, 1));
   Show(cameraSensitivitySlider,
        Mathf::ClampStored(PlayerPrefs::GetFloat(KEY_CAMERA_SENSITIVITY, kDefaultSensitivity),
-                  FirstPersonController::kMinLookSensitivity, FirstPersonController::kMaxLookSensitivity));
+                          FirstPersonController::kMinLookSensitivity, FirstPersonController::kMaxLookSensitivity));
 }
 
 void PerformanceSettingsUI::OnPresetChanged(int index) {
@@ -173,8 +166,8 @@ void PerformanceSettingsUI::ApplySettings() {
   SaveSettings();
   Log::Info(Format("[SettingsUI] Terapkan: preset={0} fps={1} ", PerformanceManager::Name(pm->qualityPreset),
                    PerformanceManager::Name(pm->targetFPS)) +
-            Format("tex={0} shadow={1} scale={2:F2} ", PerformanceManager::Name(pm->textureQuality),
-                   pm->shadowEnabled, ValueOr(resolusiSlider, kFirstStartRenderScale)) +
+            Format("tex={0} shadow={1} scale={2:F2} ", PerformanceManager::Name(pm->textureQuality), pm->shadowEnabled,
+                   ValueOr(resolusiSlider, kFirstStartRenderScale)) +
             Format("audio={0:F2} musik={1:F2} jarak={2:F0} ", pm->masterVolume, pm->bgmVolume, distance) +
             Format("camSens={0:F2}", sensitivity));
 }

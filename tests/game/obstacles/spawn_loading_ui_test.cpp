@@ -64,7 +64,9 @@ TEST_F(SpawnLoadingUITest, AnImmediatePlacementShowsNoPanel) {
 
 TEST_F(SpawnLoadingUITest, WithoutASpawnerItWarnsAndHidesThePanel) {
   GameObject* lonePanel = CreateGameObject("SpawnLoadingPanel");
-  CreateGameObject("SpawnLoading")->AddComponent<SpawnLoadingUI>([&](SpawnLoadingUI& l) { l.loadingPanel = lonePanel; });
+  CreateGameObject("SpawnLoading")->AddComponent<SpawnLoadingUI>([&](SpawnLoadingUI& l) {
+    l.loadingPanel = lonePanel;
+  });
   Step();
   EXPECT_TRUE(log().Contains("[SpawnLoadingUI] RandomSpawnManager.Instance not found!"));
   EXPECT_FALSE(lonePanel->activeSelf());

@@ -159,9 +159,8 @@ TEST_F(AdManagerTest, TheButtonHelperRunsItsActionOnTheFacade) {
   Build();
   GameObject* go = CreateGameObject("IklanButton");
   go->AddComponent<Button>();
-  AdButtonHelper* helper = go->AddComponent<AdButtonHelper>([](AdButtonHelper& h) {
-    h.aksiOtomatis = AdButtonHelper::AdAction::ShowInterstitial;
-  });
+  AdButtonHelper* helper = go->AddComponent<AdButtonHelper>(
+      [](AdButtonHelper& h) { h.aksiOtomatis = AdButtonHelper::AdAction::ShowInterstitial; });
   int closed = 0, success = 0, failed = 0;
   helper->onInterstitialClosed.AddListener([&] { ++closed; });
   helper->onRewardSuccess.AddListener([&] { ++success; });
@@ -289,8 +288,8 @@ TEST(FormatWaktuTest, RemainingTimesAsTheButtonShowsThem) {
   const struct {
     double seconds;
     const char* text;
-  } cases[] = {{0, "00:00"},       {-5, "00:00"},      {9 * 60 + 5.7, "09:05"}, {59, "00:59"},
-               {3599.9, "59:59"}, {3600, "1j 0m"},    {75 * 60, "1j 15m"},    {25 * 3600 + 61, "25j 1m"}};
+  } cases[] = {{0, "00:00"},      {-5, "00:00"},   {9 * 60 + 5.7, "09:05"}, {59, "00:59"},
+               {3599.9, "59:59"}, {3600, "1j 0m"}, {75 * 60, "1j 15m"},     {25 * 3600 + 61, "25j 1m"}};
   for (const auto& c : cases) EXPECT_EQ(RewardMoneyButtonUI::FormatWaktu(c.seconds), c.text) << c.seconds;
 }
 

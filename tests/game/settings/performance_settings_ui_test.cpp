@@ -12,9 +12,9 @@
 #include "engine/ui/gui_label.h"
 #include "engine/ui/pointer.h"
 #include "game/plantation/palm_tree_optimizer.h"
+#include "game/player/player_rig.h"
 #include "game/settings/performance_manager.h"
 #include "game/settings/performance_settings_saver.h"
-#include "game/player/player_rig.h"
 #include "support/test_runtime.h"
 
 using namespace engine;
@@ -165,8 +165,11 @@ TEST_F(PerformanceSettingsTest, EachPresetAppliesItsRow) {
     float distance;
     float scale;
   };
-  const Case cases[] = {{0, 60, 2, false, 20, 0.5f},  {1, 60, 2, false, 20, 0.6f}, {2, 120, 1, true, 50, 0.7f},
-                        {3, 120, 0, true, 180, 1.0f}, {4, -1, 0, true, 200, 1.0f}};
+  const Case cases[] = {{0, 60, 2, false, 20, 0.5f},
+                        {1, 60, 2, false, 20, 0.6f},
+                        {2, 120, 1, true, 50, 0.7f},
+                        {3, 120, 0, true, 180, 1.0f},
+                        {4, -1, 0, true, 200, 1.0f}};
   Build();
   std::vector<QualityPreset> raised;
   manager->OnQualityPresetChanged.Add([&](QualityPreset p) { raised.push_back(p); });
@@ -337,9 +340,8 @@ TEST_F(PerformanceSettingsTest, TheSaverFlushesOnPauseAndQuit) {
   EXPECT_EQ(PlayerPrefs::GetInt("PS_FPS", -1), 3);
 
   log().Clear();
-  CreateGameObject("Saver")->AddComponent<PerformanceSettingsSaver>([](PerformanceSettingsSaver& s) {
-    s.autoSaveOnPause = false;
-  });
+  CreateGameObject("Saver")->AddComponent<PerformanceSettingsSaver>(
+      [](PerformanceSettingsSaver& s) { s.autoSaveOnPause = false; });
   Step();
   PlayerPrefs::SetInt("PS_FPS", 1);
   rt().SetApplicationPaused(true);
