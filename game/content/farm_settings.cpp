@@ -75,26 +75,31 @@ void BuildPerformanceManager() {
 
 // The spawner's panel at the right of the screen, opened by its button in the settings panel.
 GameObject* BuildSpawnSettingsPanel(GameObject& canvas, Button& openButton) {
-  GameObject* panel = UiChild(canvas, "SpawnSettingsPanel", {1, 0.5f}, {-24, 0}, {560, 440});
+  GameObject* panel = UiChild(canvas, "SpawnSettingsPanel", {1, 0.5f}, {-12, -30}, {380, 420});
   Background(*panel, kPanelColor);
   Label(*panel, "SpawnJudulText", {0.5f, 1}, {0, -12}, {400, 40}, 28, "PENGHALANG");
   Button* close = CaptionedButton(*panel, "SpawnCloseButton", {1, 1}, {-12, -12}, {44, 44}, "X");
-  constexpr float kTop = -70;
+  constexpr float kTop = -64;
+  constexpr float kSliderRowHeight = 74;  // the label above, the slider under it
   Text* countText = nullptr;
   Text* perFrameText = nullptr;
   Slider* count = nullptr;
   Slider* perFrame = nullptr;
   auto sliderRow = [&](int row, const std::string& name, Text*& text) {
-    const float y = kTop - kRowHeight * static_cast<float>(row);
-    text = Label(*panel, name + "Text", {0, 1}, {24, y}, {kLabelWidth, 40}, 20);
+    const float y = kTop - kSliderRowHeight * static_cast<float>(row);
+    text = Label(*panel, name + "Text", {0, 1}, {24, y}, {332, 30}, 20);
     text->alignment = TextAlignment::TopLeft;
-    return UiChild(*panel, name, {0, 1}, {24 + kLabelWidth, y}, {260, 40})->AddComponent<Slider>();
+    return UiChild(*panel, name, {0, 1}, {24, y - 32}, {332, 36})->AddComponent<Slider>();
   };
   count = sliderRow(0, "SpawnCountSlider", countText);
   perFrame = sliderRow(1, "ObjPerFrameSlider", perFrameText);
-  Toggle* async = ToggleRow(*panel, 2, kTop, "AsyncSpawningToggle", "Async Spawning");
-  Button* apply = CaptionedButton(*panel, "SpawnApplyButton", {0, 0}, {24, 20}, {200, 48}, "Terapkan");
-  Button* reset = CaptionedButton(*panel, "SpawnResetButton", {1, 0}, {-24, 20}, {200, 48}, "Reset");
+  Label(*panel, "AsyncSpawningToggleLabel", {0, 1}, {24, kTop - 2 * kSliderRowHeight}, {260, 40}, 20, "Async Spawning")
+      ->alignment = TextAlignment::TopLeft;
+  GameObject* asyncBox = UiChild(*panel, "AsyncSpawningToggle", {1, 1}, {-24, kTop - 2 * kSliderRowHeight}, {40, 40});
+  asyncBox->AddComponent<Image>([](Image& i) { i.color = kWidgetColor; });
+  Toggle* async = asyncBox->AddComponent<Toggle>();
+  Button* apply = CaptionedButton(*panel, "SpawnApplyButton", {0, 0}, {24, 20}, {158, 48}, "Terapkan");
+  Button* reset = CaptionedButton(*panel, "SpawnResetButton", {1, 0}, {-24, 20}, {158, 48}, "Reset");
 
   canvas.AddComponent<SpawnSettingsUI>([&](SpawnSettingsUI& s) {
     s.settingsPanel = panel;
@@ -113,7 +118,7 @@ GameObject* BuildSpawnSettingsPanel(GameObject& canvas, Button& openButton) {
 
 void BuildPerformancePanel(GameObject& canvas) {
   Button* open = CaptionedButton(canvas, "PengaturanButton", {1, 1}, {-24, -232}, {160, 48}, "Pengaturan");
-  GameObject* panel = UiChild(canvas, "PengaturanPanel", {0.5f, 0.5f}, {-120, 0}, {700, 600});
+  GameObject* panel = UiChild(canvas, "PengaturanPanel", {0, 0.5f}, {176, 0}, {700, 600});
   Background(*panel, kPanelColor);
   Label(*panel, "PengaturanJudulText", {0.5f, 1}, {0, -12}, {500, 44}, 32, "PENGATURAN");
   Button* tutup = CaptionedButton(*panel, "TutupPengaturanButton", {1, 1}, {-12, -12}, {44, 44}, "X");
@@ -148,11 +153,14 @@ void BuildPerformancePanel(GameObject& canvas) {
   GameObject* spawnPanel = BuildSpawnSettingsPanel(canvas, *penghalang);
   panel->SetActive(false);
 
-  // Opening and closing are the scene's: the button toggles the panel, X hides it together with
-  // the spawner's panel opened from it.
+  // Opening and closing are the scene's: the button toggles the panel; closing it, by the button
+  // or by X, also closes the spawner's panel opened from it.
   const Ref<GameObject> shown(panel);
-  open->onClick.AddPersistentListener([shown] {
-    if (shown) shown->SetActive(!shown->activeSelf());
+  const Ref<GameObject> spawnShown(spawnPanel);
+  open->onClick.AddPersistentListener([shown, spawnShown] {
+    if (!shown) return;
+    shown->SetActive(!shown->activeSelf());
+    if (!shown->activeSelf() && spawnShown) spawnShown->SetActive(false);
   });
   HideOnClick(*tutup, *panel);
   HideOnClick(*tutup, *spawnPanel);
@@ -196,12 +204,16 @@ void BuildRewardMoney(GameObject& canvas) {
 
 void BuildFarmSettings() {
   BuildPerformanceManager();
+  // The claim button sits with the HUD; the panels above every other screen.
+  GameObject* hud = CreateGameObject("RewardMoneyCanvas");
+  hud->AddComponent<Canvas>();
+  hud->AddComponent<UiRect>([](UiRect& r) { r.Stretch(); });
+  BuildRewardMoney(*hud);
   GameObject* canvas = CreateGameObject("PengaturanCanvas");
   canvas->AddComponent<Canvas>([](Canvas& c) { c.sortingOrder = 20; });
   canvas->AddComponent<UiRect>([](UiRect& r) { r.Stretch(); });
   BuildPerformancePanel(*canvas);
   BuildSpawnLoadingPanel(*canvas);
-  BuildRewardMoney(*canvas);
 }
 
 }  // namespace palmgrove
