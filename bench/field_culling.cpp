@@ -118,8 +118,12 @@ void BM_FarmFrame(benchmark::State& state) {
   }
   while (RandomSpawnManager::Instance()->IsSpawning()) rt.Step(1.0 / 60.0);
   for (int i = 0; i < 60; ++i) rt.Step(1.0 / 60.0);
+  GameObject* player = GameObject::FindWithTag("Player");
+  const Vector3 start = player->transform().position();
   rt.System<InputSystem>().QueueKey(KeyCode::W, true);
   for (auto _ : state) rt.Step(1.0 / 60.0);
+  state.counters["walked_m"] = Vector3::Distance(start, player->transform().position());
+  state.counters["obstacles_shown"] = RandomSpawnManager::Instance()->activeObjectCount;
   rt.System<InputSystem>().QueueKey(KeyCode::W, false);
   rt.Step(1.0 / 60.0);
 }

@@ -55,11 +55,12 @@ void BuildFarmRats() {
   GameObject* rat = CreateGameObject("Tikus");
   rat->transform().SetPosition(kBurrow);
   BuildRatBody(*rat);
+  // Long along its back, and a little fuller than the body, so a blow at the ground finds it.
   rat->AddComponent<CapsuleCollider>([](CapsuleCollider& c) {
-    c.radius = 0.14f;
-    c.height = 0.4f;
+    c.radius = 0.16f;
+    c.height = 0.55f;
     c.direction = 2;
-    c.center = {0, 0.12f, 0};
+    c.center = {0, 0.15f, 0};
   });
   rat->AddComponent<Rigidbody>([](Rigidbody& rb) { rb.SetIsKinematic(true); });
   rat->AddComponent<NavMeshAgent>();
