@@ -19,6 +19,7 @@ void BuildFarmScene() {
   BuildFarmDialog();
   BuildFarmRats();
   BuildFarmControls();
+  BuildFarmOnline();
 }
 
 }  // namespace palmgrove

@@ -19,6 +19,7 @@
 #include "game/content/palm_templates.h"
 #include "game/economy/game_performance_stats.h"
 #include "game/tools/axe_hitbox.h"
+#include "game/tools/axe_rig.h"
 #include "game/tools/farm_rig.h"
 
 namespace {
@@ -244,6 +245,30 @@ TEST_F(TikusHamaTest, TheRatRunsAroundARockOnTheNavigationMesh) {
   EXPECT_EQ(Rat().GetState(), RatState::PickingFruit) << "it reached the bunch";
   EXPECT_GT(closest, 0.55f) << "never through the rock";
   EXPECT_NEAR(Rat().transform().position().z, bunch.transform().position().z, 1.3f);
+}
+
+// The player at the keyboard: in axe mode, standing over the rat while it waits at a bunch,
+// looking down at it, one swing of the axe.
+class RatAndAxeTest : public AxeTest {};
+
+TEST_F(RatAndAxeTest, ASwingOfTheAxeAtTheRatSendsItHome) {
+  auto* rat = GameObject::Find("Tikus")->GetComponent<TikusHama>();
+  rat->randomSpawnEnabled = false;
+  rat->minIdlePickDelaySeconds = rat->maxIdlePickDelaySeconds = 4;
+  Instantiate(FallenFruitTemplate(), {-18, 0.13f, 18});
+  Step();
+  const int chased = MissionProgress("mission_usir_tikus");
+  rat->testSizeOverride = RatSizeOverride::Medium;
+  rat->ForceSpawnForTest();
+  for (int i = 0; i < 100 && rat->GetState() != RatState::PickingFruit; ++i) RunFor(0.1);
+  ASSERT_EQ(rat->GetState(), RatState::PickingFruit);
+  const Vector3 at = rat->transform().position();
+  PlacePlayer(at.x, at.z - 1.0f);
+  LookDown(50);
+  Swing();
+  EXPECT_EQ(rat->GetState(), RatState::Fleeing);
+  EXPECT_EQ(MissionProgress("mission_usir_tikus"), chased + 1);
+  EXPECT_TRUE(log().Contains("[TikusHama] Tikus terkena pukul dan langsung kabur."));
 }
 
 }  // namespace
