@@ -75,40 +75,54 @@ void BuildPerformanceManager() {
 
 // The spawner's panel at the right of the screen, opened by its button in the settings panel.
 GameObject* BuildSpawnSettingsPanel(GameObject& canvas, Button& openButton) {
-  GameObject* panel = UiChild(canvas, "SpawnSettingsPanel", {1, 0.5f}, {-12, -30}, {380, 420});
+  GameObject* panel = UiChild(canvas, "SpawnSettingsPanel", {1, 0.5f}, {-12, -40}, {380, 600});
   Background(*panel, kPanelColor);
-  Label(*panel, "SpawnJudulText", {0.5f, 1}, {0, -12}, {400, 40}, 28, "PENGHALANG");
+  Label(*panel, "SpawnJudulText", {0.5f, 1}, {0, -12}, {300, 40}, 28, "PENGHALANG");
   Button* close = CaptionedButton(*panel, "SpawnCloseButton", {1, 1}, {-12, -12}, {44, 44}, "X");
   constexpr float kTop = -64;
   constexpr float kSliderRowHeight = 74;  // the label above, the slider under it
-  Text* countText = nullptr;
-  Text* perFrameText = nullptr;
-  Slider* count = nullptr;
-  Slider* perFrame = nullptr;
+  constexpr float kToggleRowHeight = 44;
   auto sliderRow = [&](int row, const std::string& name, Text*& text) {
     const float y = kTop - kSliderRowHeight * static_cast<float>(row);
     text = Label(*panel, name + "Text", {0, 1}, {24, y}, {332, 30}, 20);
     text->alignment = TextAlignment::TopLeft;
     return UiChild(*panel, name, {0, 1}, {24, y - 32}, {332, 36})->AddComponent<Slider>();
   };
-  count = sliderRow(0, "SpawnCountSlider", countText);
-  perFrame = sliderRow(1, "ObjPerFrameSlider", perFrameText);
-  Label(*panel, "AsyncSpawningToggleLabel", {0, 1}, {24, kTop - 2 * kSliderRowHeight}, {260, 40}, 20, "Async Spawning")
-      ->alignment = TextAlignment::TopLeft;
-  GameObject* asyncBox = UiChild(*panel, "AsyncSpawningToggle", {1, 1}, {-24, kTop - 2 * kSliderRowHeight}, {40, 40});
-  asyncBox->AddComponent<Image>([](Image& i) { i.color = kWidgetColor; });
-  Toggle* async = asyncBox->AddComponent<Toggle>();
+  auto toggleRow = [&](int row, const std::string& name, const std::string& label) {
+    const float y = kTop - kSliderRowHeight * 4 - kToggleRowHeight * static_cast<float>(row);
+    Label(*panel, name + "Label", {0, 1}, {24, y}, {260, 40}, 20, label)->alignment = TextAlignment::TopLeft;
+    GameObject* box = UiChild(*panel, name, {1, 1}, {-24, y}, {36, 36});
+    box->AddComponent<Image>([](Image& i) { i.color = kWidgetColor; });
+    return box->AddComponent<Toggle>();
+  };
+  Text* distanceText = nullptr;
+  Text* countText = nullptr;
+  Text* perFrameText = nullptr;
+  Text* intervalText = nullptr;
+  Slider* distance = sliderRow(0, "CullingDistanceSlider", distanceText);
+  Slider* count = sliderRow(1, "SpawnCountSlider", countText);
+  Slider* perFrame = sliderRow(2, "ObjPerFrameSlider", perFrameText);
+  Slider* interval = sliderRow(3, "CullIntervalSlider", intervalText);
+  Toggle* async = toggleRow(0, "AsyncSpawningToggle", "Async Spawning");
+  Toggle* grid = toggleRow(1, "SpatialGridToggle", "Spatial Grid");
+  Toggle* frustum = toggleRow(2, "FrustumCullingToggle", "Frustum Culling");
   Button* apply = CaptionedButton(*panel, "SpawnApplyButton", {0, 0}, {24, 20}, {158, 48}, "Terapkan");
   Button* reset = CaptionedButton(*panel, "SpawnResetButton", {1, 0}, {-24, 20}, {158, 48}, "Reset");
 
   canvas.AddComponent<SpawnSettingsUI>([&](SpawnSettingsUI& s) {
     s.settingsPanel = panel;
     s.toggleButton = &openButton;
+    s.cullingDistanceSlider = distance;
+    s.cullingDistanceText = distanceText;
     s.spawnCountSlider = count;
     s.spawnCountText = countText;
     s.objectsPerFrameSlider = perFrame;
     s.objectsPerFrameText = perFrameText;
+    s.cullingIntervalSlider = interval;
+    s.cullingIntervalText = intervalText;
     s.asyncSpawningToggle = async;
+    s.spatialGridToggle = grid;
+    s.frustumCullingToggle = frustum;
     s.applyButton = apply;
     s.resetButton = reset;
     s.closeButton = close;

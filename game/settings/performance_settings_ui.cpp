@@ -154,6 +154,7 @@ void PerformanceSettingsUI::ApplySettings() {
   pm->SetBGMVolume(ValueOr(musikSlider, 1));
 
   const float distance = ValueOr(jarakRenderSlider, kFirstStartDistance);
+  if (rsm) rsm->cullingDistance = distance;
   if (pto) pto->cullingDistance = distance;
 
   pm->SetRenderScale(ValueOr(resolusiSlider, kFirstStartRenderScale));

@@ -11,6 +11,7 @@
 #include "engine/render/renderers.h"
 #include "engine/ui/gui_label.h"
 #include "engine/ui/pointer.h"
+#include "game/obstacles/random_spawn_manager.h"
 #include "game/plantation/palm_tree_optimizer.h"
 #include "game/player/player_rig.h"
 #include "game/settings/performance_manager.h"
@@ -22,6 +23,7 @@ using palmgrove::PalmTreeOptimizer;
 using palmgrove::PerformanceManager;
 using palmgrove::PerformanceSettingsSaver;
 using palmgrove::PerformanceSettingsUI;
+using palmgrove::RandomSpawnManager;
 using QualityPreset = PerformanceManager::QualityPreset;
 
 namespace {
@@ -43,6 +45,7 @@ class PerformanceSettingsTest : public testing_support::RuntimeTest {
     music = CreateGameObject("Musik")->AddComponent<AudioSource>([](AudioSource& s) { s.playOnAwake = false; });
     manager->bgmSource = music;
     palms = CreateGameObject("PalmTreeOptimizer")->AddComponent<PalmTreeOptimizer>();
+    obstacles = CreateGameObject("RandomSpawnManager")->AddComponent<RandomSpawnManager>();
     rig = player_testing::BuildPlayerRig();
     GameObject* panel = CreateGameObject("PengaturanPanel");
     auto widget = [&](const char* name) { return CreateGameObject(name); };
@@ -69,6 +72,7 @@ class PerformanceSettingsTest : public testing_support::RuntimeTest {
   Light* sun = nullptr;
   AudioSource* music = nullptr;
   PalmTreeOptimizer* palms = nullptr;
+  RandomSpawnManager* obstacles = nullptr;
   player_testing::PlayerRig rig;
   PerformanceSettingsUI* ui = nullptr;
 };
@@ -129,6 +133,7 @@ TEST_F(PerformanceSettingsTest, StoredValuesOutOfRangeAreBroughtToTheNearestCont
     EXPECT_EQ(quality().targetFrameRate, c.frameCap);
     EXPECT_FLOAT_EQ(ui->jarakRenderSlider->value(), c.shownDistance);
     EXPECT_FLOAT_EQ(palms->cullingDistance, c.shownDistance);
+    EXPECT_FLOAT_EQ(obstacles->cullingDistance, c.shownDistance);
     EXPECT_FLOAT_EQ(quality().renderScale, c.appliedScale);
     EXPECT_FLOAT_EQ(rig.controller->mouseSensitivity, c.appliedSensitivity);
     RestartAfterCrash();
@@ -208,6 +213,7 @@ TEST_F(PerformanceSettingsTest, ApplyRewritesAllNineKeysFromTheControlsAndFlushe
   EXPECT_FLOAT_EQ(AudioListener::volume(), 0.25f);
   EXPECT_FLOAT_EQ(music->volume, 0.5f);
   EXPECT_FLOAT_EQ(palms->cullingDistance, 123);  // whole metres
+  EXPECT_FLOAT_EQ(obstacles->cullingDistance, 123);
   EXPECT_FLOAT_EQ(rig.controller->mouseSensitivity, 1.5f);
   EXPECT_TRUE(log().Contains(
       "[SettingsUI] Terapkan: preset=Normal fps=FPS_240 tex=Burik shadow=True scale=0,80 audio=0,25 musik=0,50 "
