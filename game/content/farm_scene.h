@@ -40,5 +40,6 @@ void BuildFarmControls();        // the on-screen controls shown, the crosshair,
 void BuildFarmDialog();          // Nenek Sumi's house, the eviction negotiation and its dialog screen
 void BuildFarmRats();            // the rat, its burrow and the navigation mesh it runs on
 void BuildFarmOnline();          // presence, the players-online label and the username panel
+void BuildFarmSettings();        // the settings panels, the field's loading panel and the reward money
 
 }  // namespace palmgrove
