@@ -102,6 +102,7 @@ bool Runtime::LoadSceneNow(const std::string& name) {
   }
   scene_.Clear(false);
   activeScene_ = name;
+  ++sceneBuilds_;
   BuildScope build;
   it->second();
   return true;

@@ -75,6 +75,8 @@ class Runtime {
   // Builds a scene at once, outside the frame (start-up).
   bool LoadSceneNow(const std::string& name);
   const std::string& activeSceneName() const { return activeScene_; }
+  // How many scenes have been built so far: tells one scene apart from the next of the same name.
+  std::uint64_t sceneBuilds() const { return sceneBuilds_; }
 
   // Hooks that run before the first scene is built (the platform's start-up attribute).
   void AddBeforeSceneLoadHook(std::function<void()> hook) { beforeSceneLoad_.push_back(std::move(hook)); }
@@ -115,6 +117,7 @@ class Runtime {
   std::vector<std::function<void()>> beforeSceneLoad_;
   bool beforeSceneLoadRan_ = false;
   std::string activeScene_;
+  std::uint64_t sceneBuilds_ = 0;
   std::string pendingScene_;
   bool paused_ = false;
   bool quitRequested_ = false;

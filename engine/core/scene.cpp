@@ -330,6 +330,7 @@ std::vector<GameObject*> Scene::RootObjects() const {
 }
 
 void Scene::Clear(bool includePersistent) {
+  clearing_ = true;
   // OnDestroy callbacks may create objects (a service made on first use): repeat a few rounds.
   for (int round = 0; round < 4; ++round) {
     bool any = false;
@@ -356,6 +357,7 @@ void Scene::Clear(bool includePersistent) {
     pendingAwake_.clear();
     pendingDestroy_.clear();
   }
+  clearing_ = false;
 }
 
 std::vector<GameObject*> Scene::FindAllByName(std::string_view name, bool includeInactive) const {

@@ -68,6 +68,8 @@ class Scene {
   void SendApplicationQuit();
   // Destroys every object that is not persistent (a scene load), or everything.
   void Clear(bool includePersistent);
+  // True while Clear runs: what is destroyed now goes with its scene, not by the game's doing.
+  bool unloading() const { return clearing_; }
   bool hasPendingDestroys() const { return !pendingDestroy_.empty(); }
 
   Scheduler& scheduler() const { return scheduler_; }
@@ -122,6 +124,7 @@ class Scene {
   std::vector<Ref<Behaviour>> pendingAwake_;
   std::vector<Ref<Object>> pendingDestroy_;
   int buildDepth_ = 0;
+  bool clearing_ = false;
   bool iterating_[3] = {false, false, false};
 };
 

@@ -1,13 +1,12 @@
 #include "engine/files/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "engine/text/clock.h"
 
@@ -20,21 +19,33 @@ void SetError(std::string* error, const std::string& text) {
 }  // namespace
 
 std::optional<std::string> ReadAllText(const std::filesystem::path& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     SetError(error, "cannot open " + path.string() + ": " + std::strerror(errno));
     return std::nullopt;
   }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) {
-    SetError(error, "cannot read " + path.string());
-    return std::nullopt;
+  // Read straight into the text, sized as the file is; one that grows meanwhile is read to its end.
+  struct stat info {};
+  std::string text(::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0, '\0');
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == text.size()) text.resize(text.size() + (1 << 16));
+    const ssize_t got = ::read(fd, text.data() + filled, text.size() - filled);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      SetError(error, "cannot read " + path.string() + ": " + std::strerror(errno));
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
   }
-  return buffer.str();
+  ::close(fd);
+  text.resize(filled);
+  return text;
 }
 
-bool WriteAllText(const std::filesystem::path& path, const std::string& text, std::string* error) {
+bool WriteAllText(const std::filesystem::path& path, const std::string& text, std::string* error, bool sync) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     SetError(error, "cannot open " + path.string() + " for writing: " + std::strerror(errno));
@@ -53,7 +64,7 @@ bool WriteAllText(const std::filesystem::path& path, const std::string& text, st
     data += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0) {
+  if (sync && ::fsync(fd) != 0) {
     SetError(error, "cannot flush " + path.string() + ": " + std::strerror(errno));
     ::close(fd);
     return false;
@@ -86,11 +97,30 @@ bool Copy(const std::filesystem::path& from, const std::filesystem::path& to, bo
   return !ec;
 }
 
+bool Link(const std::filesystem::path& existing, const std::filesystem::path& link, std::string* error) {
+  std::error_code ec;
+  std::filesystem::create_hard_link(existing, link, ec);
+  if (ec) SetError(error, "cannot link " + link.string() + " to " + existing.string() + ": " + ec.message());
+  return !ec;
+}
+
 bool Move(const std::filesystem::path& from, const std::filesystem::path& to, std::string* error) {
   std::error_code ec;
   std::filesystem::rename(from, to, ec);
   if (ec) SetError(error, "cannot move " + from.string() + " to " + to.string() + ": " + ec.message());
   return !ec;
+}
+
+bool SyncFolder(const std::filesystem::path& folder, std::string* error) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    SetError(error, "cannot open folder " + folder.string() + ": " + std::strerror(errno));
+    return false;
+  }
+  const bool synced = ::fsync(fd) == 0;
+  if (!synced) SetError(error, "cannot flush folder " + folder.string() + ": " + std::strerror(errno));
+  ::close(fd);
+  return synced;
 }
 
 std::optional<std::uintmax_t> Size(const std::filesystem::path& path) {

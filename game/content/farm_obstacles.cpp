@@ -1,14 +1,23 @@
-// The land still to clear: a few rocks and wild trees placed by hand ahead and to the right of
+// The land still to clear. A few rocks and wild trees placed by hand ahead and to the right of
 // the start, clear of the plots, the well, the truck, the road and the view of the sky at the
-// start. Walked up to from the start, the first rock has the first wild tree within the axe's
-// reach behind it on the right, to be felled away from everything.
+// start: walked up to from the start, the first rock has the first wild tree within the axe's
+// reach behind it on the right, to be felled away from everything. Beyond them, past the house,
+// the obstacle spawner covers the land with a seeded field of rocks and wild trees. Both are
+// saved with the obstacle file: what the player cleared stays cleared.
+
+#include <cstdint>
+#include <limits>
+#include <string_view>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/math/quaternion.h"
+#include "engine/settings/settings.h"
 #include "game/content/farm_scene.h"
 #include "game/content/obstacle_templates.h"
 #include "game/engine_aliases.h"
+#include "game/obstacles/random_spawn_manager.h"
+#include "game/obstacles/spawned_object_tracker.h"
 
 namespace palmgrove {
 
@@ -26,6 +35,27 @@ constexpr Placed kObstacles[] = {
     {kWildTreeTemplate, "PohonLiar_1", {3.1f, 0, 10}, 0},
     {kWildTreeTemplate, "PohonLiar_2", {5, 0, 15}, 45},
 };
+// The field: the land right of the house, from the start's row to the factory's, with the
+// road, the plots, the house and the demo palm left of it.
+constexpr Vector3 kFieldCentre{41, 0, 50};
+constexpr Vector3 kFieldSize{50, 10, 90};
+constexpr int kFieldObstacles = 50;
+
+void BuildSpawner(const Runtime& runtime) {
+  // "obstacles.seed" (settings.json, or PALMGROVE_OBSTACLES_SEED): the seed of every fresh field
+  // instead of the tick count, so that a test or a demonstration gets the same field each time.
+  const auto seed = Settings::GetNumber("obstacles.seed", std::numeric_limits<std::int32_t>::min(),
+                                        std::numeric_limits<std::int32_t>::max());
+  GameObject* spawner = CreateGameObject("RandomSpawnManager");
+  spawner->transform().SetPosition(kFieldCentre);
+  spawner->AddComponent<RandomSpawnManager>([&](RandomSpawnManager& s) {
+    if (seed) s.tickCount = [fixed = static_cast<std::int32_t>(*seed)] { return fixed; };
+    s.spawnAreaSize = kFieldSize;
+    s.totalSpawnCount = kFieldObstacles;
+    if (const Template* rock = runtime.FindTemplate(kRockTemplate)) s.rockPrefabs = {*rock};
+    if (const Template* tree = runtime.FindTemplate(kWildTreeTemplate)) s.treePrefabs = {*tree};
+  });
+}
 }  // namespace
 
 void BuildFarmObstacles() {
@@ -36,7 +66,12 @@ void BuildFarmObstacles() {
     if (!obstacle) continue;  // the templates are registered with the game
     GameObject* go = Instantiate(*obstacle, p.position, Quaternion::Euler(0, p.yaw, 0));
     go->name = p.name;
+    go->AddComponent<SpawnedObjectTracker>([&](SpawnedObjectTracker& t) {
+      t.objectId = p.name;
+      t.isRock = p.templateName == std::string_view(kRockTemplate);
+    });
   }
+  BuildSpawner(runtime);
 }
 
 }  // namespace palmgrove

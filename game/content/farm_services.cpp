@@ -1,11 +1,14 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/render/quality_settings.h"
+#include "engine/settings/settings.h"
 #include "game/content/farm_scene.h"
+#include "game/content/palm_templates.h"
 #include "game/content/sounds.h"
 #include "game/core/audio_manager.h"
 #include "game/core/save_manager_prefs.h"
 #include "game/core/sfx.h"
+#include "game/save/save_manager.h"
 
 namespace palmgrove {
 
@@ -15,6 +18,7 @@ namespace {
 // fast as the machine allows. The performance settings take this over once the player can
 // choose them.
 constexpr int kFirstStartFrameRate = 120;
+constexpr double kMaxAutoSaveInterval = 24 * 3600;  // s; more is a typing mistake
 
 Ref<AudioSource> InterfaceSource(GameObject& parent, const char* role) {
   GameObject* go = CreateGameObject(std::string("SFX_") + role);
@@ -49,6 +53,14 @@ void BuildFarmServices() {
   });
 
   CreateGameObject("SaveManagerPrefs")->AddComponent<SaveManagerPrefs>();
+
+  // "save.autoSaveInterval" (settings.json, or PALMGROVE_SAVE_AUTOSAVEINTERVAL): seconds of game
+  // time between two saves of the farm files; 0 saves only at exit.
+  const auto interval = Settings::GetNumber("save.autoSaveInterval", 0, kMaxAutoSaveInterval);
+  CreateGameObject("SaveManager")->AddComponent<SaveManager>([&](SaveManager& m) {
+    m.fallenFruitPrefab = FallenFruitTemplate();
+    if (interval) m.autoSaveInterval = static_cast<float>(*interval);
+  });
 }
 
 }  // namespace palmgrove

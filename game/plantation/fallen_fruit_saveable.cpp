@@ -17,13 +17,21 @@ FarmSaveSystem::FallenFruitSaveData FallenFruitSaveable::ExportSaveData() const 
   FarmSaveSystem::FallenFruitSaveData data;
   data.position = transform().position();
   data.rotation = transform().eulerAngles();
-  data.scale = transform().localScale();
-  if (const Rigidbody* body = rb_.get()) {
-    data.velocity = body->velocity();
-    data.angularVelocity = body->angularVelocity();
+  const Rigidbody* body = rb_.get();
+  // A bunch held by something (on the spear, in the hand) is saved as if let go where it is:
+  // its own size in the world, collider on, at rest, so that it lands when it comes back.
+  if (transform().parent() || (body && body->isKinematic())) {
+    data.scale = transform().lossyScale();
+    data.isColliderEnabled = true;
+  } else {
+    data.scale = transform().localScale();
+    if (body) {
+      data.velocity = body->velocity();
+      data.angularVelocity = body->angularVelocity();
+    }
+    const Collider* collider = GetComponent<Collider>();
+    data.isColliderEnabled = collider && collider->enabled();
   }
-  const Collider* collider = GetComponent<Collider>();
-  data.isColliderEnabled = collider && collider->enabled();
   if (showDebug) {
     Log::Info(Format("[FallenFruitSaveable] Exported: Pos={0}, Rot={1}, Collider={2}", VectorText(data.position),
                      VectorText(data.rotation), data.isColliderEnabled));

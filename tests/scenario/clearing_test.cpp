@@ -1,5 +1,6 @@
 // Clearing the land on the game binary with a timed input script: a rock broken and a wild tree
-// felled with the axe, their missions counted and kept after the run.
+// felled with the axe, their missions counted and kept after the run, and the land they stood on
+// still clear at the next start.
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,24 @@ TEST(ClearingScenarioTest, ARockAndAWildTreeClearedWithTheAxeCountTheirMissions)
       << missions;
   EXPECT_NE(missions.find(R"({"missionId":"mission_tebang_pohon","currentProgress":1,)"), std::string::npos)
       << missions;
+}
+
+TEST(ClearingScenarioTest, ClearedObstaclesStayClearedAtTheNextStart) {
+  TempDir dir;
+  const auto script = dir.path() / "tebang.txt";
+  std::ofstream(script) << scenario::kClearingScript;
+  // Quit while the felled tree is still falling: it is gone for good all the same.
+  ASSERT_EQ(
+      RunPalmgrove({"--headless", "--seconds", "23", "--data-dir", dir.path().string(), "--input", script.string()})
+          .exitCode,
+      0);
+  const auto next = RunPalmgrove({"--headless", "--seconds", "2", "--data-dir", dir.path().string()});
+  ASSERT_EQ(next.exitCode, 0) << next.output;
+  EXPECT_NE(next.output.find("[RandomSpawnManager] Removed cleared obstacle Batu_1\n"), std::string::npos) << next.output;
+  EXPECT_NE(next.output.find("[RandomSpawnManager] Removed cleared obstacle PohonLiar_1\n"), std::string::npos);
+  EXPECT_EQ(next.output.find("Removed cleared obstacle Batu_2"), std::string::npos);
+  EXPECT_EQ(next.output.find("Removed cleared obstacle PohonLiar_2"), std::string::npos);
+  EXPECT_EQ(next.output.find("Starting new game spawn"), std::string::npos) << "the field itself comes from its file";
 }
 
 }  // namespace

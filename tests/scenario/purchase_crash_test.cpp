@@ -21,6 +21,7 @@
 #include "game/economy/inventory_manager.h"
 #include "game/missions/mission_data.h"
 #include "game/missions/mission_manager.h"
+#include "scenario/crash_chains.h"
 #include "scenario/run_binary.h"
 #include "support/store_faults.h"
 #include "support/test_runtime.h"
@@ -168,12 +169,8 @@ void PlayChain(int chain, int rounds, std::uint32_t seed, Tally& tally) {
 
 TEST(PurchaseCrashTest, KilledAtRandomInstantsTheStoreAlwaysAddsUp) {
   const std::uint32_t seed = std::random_device{}();
-  std::vector<Tally> tallies(kChains);
-  std::vector<std::thread> chains;
-  for (int c = 0; c < kChains; ++c) {
-    chains.emplace_back(PlayChain, c, kRounds / kChains, seed + static_cast<std::uint32_t>(c), std::ref(tallies[c]));
-  }
-  for (auto& t : chains) t.join();
+  const std::vector<Tally> tallies =
+      testing_support::PlayChains<Tally>(kChains, kRounds / kChains, seed, PlayChain);
   Tally all;
   for (const Tally& t : tallies) {
     all.rounds += t.rounds;

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@
 #include "game/content/game_setup.h"
 #include "game/core/secure_prefs.h"
 #include "game/economy/money_manager.h"
+#include "game/obstacles/random_spawn_manager.h"
+#include "game/plantation/palm_tree_growth.h"
 #include "game/vehicles/car_entry_system.h"
 #include "scenario/farm_player.h"
 #include "support/test_runtime.h"
@@ -310,6 +313,16 @@ class WholeRoadTest : public ::testing::Test {
     runtime_.reset();
   }
 
+  FarmPlayer& Me() { return *player_; }
+  // The live obstacles of the field, as the next save would list them.
+  static std::set<std::string> FieldIds() {
+    std::set<std::string> ids;
+    for (const auto& entry : palmgrove::RandomSpawnManager::Instance()->ExportSaveData().spawnedObjects) {
+      ids.insert(entry.uniqueId);
+    }
+    return ids;
+  }
+
   static std::string Money(int rupiah) { return engine::Format("Rp {0:N0}", rupiah); }
   static int ShownBedSlots() {
     int shown = 0;
@@ -326,19 +339,17 @@ class WholeRoadTest : public ::testing::Test {
 TEST_F(WholeRoadTest, FromSeedlingsToMoneyAtTheFactoryKeptAfterARestart) {
   Install();
   StartTheGame();
-  FarmPlayer& me = *player_;
-  Farmhand hand(me);
   ASSERT_EQ(FarmPlayer::Label("UangText"), Money(kStartMoney));
   ASSERT_NE(GameObject::FindWithTag("Truck"), nullptr);
 
   // The seedling shop: two seedlings with the counter.
-  me.ClickOn("TokoButton");
-  me.ClickOn("TabBibitButton");
-  me.ClickOn("TambahBibitButton");
+  Me().ClickOn("TokoButton");
+  Me().ClickOn("TabBibitButton");
+  Me().ClickOn("TambahBibitButton");
   EXPECT_EQ(FarmPlayer::Label("HargaBibitText"), Money(kSeedlingPrice) + " / biji");
   EXPECT_EQ(FarmPlayer::Label("TotalHargaBibitText"), "Total: " + Money(kSeedlingsBought * kSeedlingPrice));
-  me.ClickOn("BeliBibitButton");
-  me.ClickOn("TutupTokoButton");
+  Me().ClickOn("BeliBibitButton");
+  Me().ClickOn("TutupTokoButton");
   const int afterShopping = kStartMoney - kSeedlingsBought * kSeedlingPrice;
   ASSERT_EQ(FarmPlayer::Label("UangText"), Money(afterShopping));
 
@@ -346,29 +357,47 @@ TEST_F(WholeRoadTest, FromSeedlingsToMoneyAtTheFactoryKeptAfterARestart) {
   const GameObject* plot = GameObject::Find("Plot_3");
   ASSERT_NE(plot, nullptr);
   const Vector3 plotAt = plot->transform().position();
-  me.ChooseTool(2);
-  me.AimAt(plotAt);
-  me.Click();
+  Me().ChooseTool(2);
+  Me().AimAt(plotAt);
+  Me().Click();
   const engine::Ref<GameObject> palm(GameObject::Find("Tree_Plot_3"));
   ASSERT_TRUE(palm) << "the seedling is planted";
   const Vector3 trunk = plotAt;  // the palm stands on the plot
 
   // The watering can, near the seedling: three seconds of watering.
-  me.ChooseTool(4);
-  me.WalkTo(plotAt, 2.5f);
-  me.AimAt(plotAt + Vector3(0, 0.2f, 0));
-  me.Click();
-  ASSERT_TRUE(me.WaitUntil([] { return FarmPlayer::Label("NotificationText") == "Penyiraman selesai."; }, 5));
+  Me().ChooseTool(4);
+  Me().WalkTo(plotAt, 2.5f);
+  Me().AimAt(plotAt + Vector3(0, 0.2f, 0));
+  Me().Click();
+  ASSERT_TRUE(Me().WaitUntil([] { return FarmPlayer::Label("NotificationText") == "Penyiraman selesai."; }, 5));
+
+  // A quit in the middle of the growth and a new start: the palm grows on from where it was,
+  // on its plot, beside the same obstacle field.
+  const auto growthOf = [](const GameObject* tree) { return tree->GetComponent<palmgrove::PalmTreeGrowth>(); };
+  ASSERT_TRUE(Me().WaitUntil([&] { return growthOf(palm.get())->IsGrowing() && growthOf(palm.get())->GetTrunkProgress() > 0.2f; }, 60));
+  const float grownBefore = growthOf(palm.get())->GetTrunkProgress();
+  const std::set<std::string> field = FieldIds();
+  ASSERT_EQ(field.size(), 54u) << "the field and the four obstacles placed by hand";
+  Quit();
+  StartTheGame();
+  Me().Wait(1.5);  // the farm loads after half a second, the field after one
+  EXPECT_TRUE(log_.Contains("[SaveManager] Restored plot: Plot_3 with tree"));
+  const engine::Ref<GameObject> palmAgain(GameObject::Find("Tree_Plot_3"));
+  ASSERT_TRUE(palmAgain);
+  EXPECT_TRUE(growthOf(palmAgain.get())->IsGrowing());
+  EXPECT_GE(growthOf(palmAgain.get())->GetTrunkProgress(), grownBefore);
+  EXPECT_EQ(FieldIds(), field);
+  Farmhand hand(Me());
 
   // The spear in hand beside the palm, on the truck's side, until the ripe label shows; then a
   // stab at the trunk.
-  me.ChooseTool(3);
-  const engine::Ref<engine::Transform> ripeLabel(palm->transform().Find("HarvestUI"));
+  Me().ChooseTool(3);
+  const engine::Ref<engine::Transform> ripeLabel(palmAgain->transform().Find("HarvestUI"));
   ASSERT_TRUE(ripeLabel);
   const Vector3 towardTheTruck = Farmhand::BedMiddle() - trunk;
-  me.WalkTo(trunk + Flat(towardTheTruck).normalized() * 1.8f, 0.1f);
-  me.AimAt(trunk + Vector3(0, 1.6f, 0));
-  ASSERT_TRUE(me.WaitUntil([&] { return ripeLabel->gameObject().activeInHierarchy(); }, 90)) << "the palm ripens";
+  Me().WalkTo(trunk + Flat(towardTheTruck).normalized() * 1.8f, 0.1f);
+  Me().AimAt(trunk + Vector3(0, 1.6f, 0));
+  ASSERT_TRUE(Me().WaitUntil([&] { return ripeLabel->gameObject().activeInHierarchy(); }, 90)) << "the palm ripens";
   const engine::Transform* ripeCountObject = ripeLabel->Find("FruitCount");
   ASSERT_NE(ripeCountObject, nullptr);
   const auto* ripeCount = ripeCountObject->gameObject().GetComponent<engine::TextMesh>();
@@ -382,13 +411,28 @@ TEST_F(WholeRoadTest, FromSeedlingsToMoneyAtTheFactoryKeptAfterARestart) {
   EXPECT_EQ(std::to_string(harvested), onTheLabel) << "as many as its ripe label showed";
   EXPECT_FALSE(ripeLabel->gameObject().activeInHierarchy());
 
+  // Another quit with the bunches on the ground: they lie there again at the next start.
+  std::vector<Vector3> lying;
+  for (const GameObject* bunch : Farmhand::LooseBunches()) lying.push_back(bunch->transform().position());
+  Quit();
+  StartTheGame();
+  Farmhand handAgain(Me());
+  Me().Wait(1.5);
+  ASSERT_TRUE(handAgain.WaitForBunchesToSettle(5));
+  EXPECT_EQ(static_cast<int>(Farmhand::Bunches().size()), harvested) << "one on the spear falls where it was held";
+  for (const Vector3& was : lying) {
+    float nearest = 1e9f;
+    for (const GameObject* bunch : Farmhand::Bunches()) nearest = std::min(nearest, FarmPlayer::Across(was, bunch->transform().position()));
+    EXPECT_LT(nearest, 0.05f) << "a loose bunch lies where it lay";
+  }
+
   // Each bunch on the spear and over to the truck bed; a throw that misses is picked up again.
   int loaded = 0;
   for (int attempt = 0; attempt < harvested + 4; ++attempt) {
     GameObject* bunch = Farmhand::NextBunch();
     if (!bunch) break;
-    if (!Farmhand::Carried() && !hand.Spear(*bunch, trunk)) continue;
-    if (hand.ThrowOntoTheBed(trunk, loaded)) ++loaded;
+    if (!Farmhand::Carried() && !handAgain.Spear(*bunch, trunk)) continue;
+    if (handAgain.ThrowOntoTheBed(trunk, loaded)) ++loaded;
   }
   EXPECT_EQ(loaded, harvested) << "every bunch of the harvest reaches the bed";
   ASSERT_GE(loaded, 2);
@@ -397,19 +441,19 @@ TEST_F(WholeRoadTest, FromSeedlingsToMoneyAtTheFactoryKeptAfterARestart) {
 
   // Into the truck beside its cab, and up the road until the sell panel shows.
   const engine::Transform& truck = Farmhand::Truck().transform();
-  hand.WalkTo(truck.position() + Flat(truck.right()).normalized() * 1.9f, 0.2f);
-  me.TapKey(KeyCode::F);
+  handAgain.WalkTo(truck.position() + Flat(truck.right()).normalized() * 1.9f, 0.2f);
+  Me().TapKey(KeyCode::F);
   const auto* entry = Farmhand::Truck().GetComponent<palmgrove::CarEntrySystem>();
   ASSERT_TRUE(entry && entry->IsPlayerInside());
   const GameObject* sellPoint = GameObject::Find("TitikJual");
   ASSERT_NE(sellPoint, nullptr);
-  ASSERT_TRUE(hand.DriveTo(
+  ASSERT_TRUE(handAgain.DriveTo(
       sellPoint->transform().position(), [] { return FarmPlayer::Shows("SellPanel"); }, 30));
   ASSERT_TRUE(FarmPlayer::Shows("SellPanel")) << "the truck stands at the sell point";
   EXPECT_EQ(FarmPlayer::Label("SellInfoText"),
             engine::Format("Buah: {0}\nTotal: Rp {1:N0}", loaded, loaded * kPricePerBunch));
 
-  me.ClickOn("SellButton");
+  Me().ClickOn("SellButton");
   const int expected = afterShopping + loaded * kPricePerBunch;
   ASSERT_NE(palmgrove::MoneyManager::Instance(), nullptr);
   EXPECT_EQ(palmgrove::MoneyManager::Instance()->GetMoney(), expected);
@@ -425,31 +469,31 @@ TEST_F(WholeRoadTest, FromSeedlingsToMoneyAtTheFactoryKeptAfterARestart) {
 
   // Out of the truck beside the sell point, and a walk away from it: the panel that opened by
   // itself does not hold a player on foot.
-  me.TapKey(KeyCode::F);
+  Me().TapKey(KeyCode::F);
   ASSERT_FALSE(entry->IsPlayerInside());
-  me.Frames(5);
+  Me().Frames(5);
   EXPECT_TRUE(runtime_->System<engine::InputSystem>().cursorLocked()) << "the mouse looks again";
   const float yawBefore = FarmPlayer::Yaw();
-  me.TurnToward(FarmPlayer::Feet() - Flat(truck.right()) * 10.0f);
+  Me().TurnToward(FarmPlayer::Feet() - Flat(truck.right()) * 10.0f);
   EXPECT_GT(std::fabs(engine::Mathf::DeltaAngle(yawBefore, FarmPlayer::Yaw())), 10.0f) << "the player can look around";
   const Vector3 gotOut = FarmPlayer::Feet();
-  me.Hold(KeyCode::W);
-  me.Wait(2);
-  me.Release(KeyCode::W);
+  Me().Hold(KeyCode::W);
+  Me().Wait(2);
+  Me().Release(KeyCode::W);
   EXPECT_GT(FarmPlayer::Across(gotOut, FarmPlayer::Feet()), 5.0f) << "the player walks away from the sell point";
 
   // The statistics count the sale: the bunches and the money earned, beside the money now and
   // the two palms (the demo palm and the one planted).
   const std::string sold = engine::Format("- Total berhasil menjual buah: {0}\n", loaded);
   const std::string earned = "- Total uang didapat: " + Money(loaded * kPricePerBunch) + "\n";
-  me.ClickOn("StatistikButton");
+  Me().ClickOn("StatistikButton");
   const std::string stats = FarmPlayer::Label("StatistikText");
   EXPECT_NE(stats.find("- Total pohon sawit dimiliki sekarang: 2\n"), std::string::npos) << stats;
   EXPECT_NE(stats.find(earned), std::string::npos) << stats;
   EXPECT_NE(stats.find("- Total uang sekarang: " + Money(expected) + "\n"), std::string::npos) << stats;
   EXPECT_NE(stats.find(sold), std::string::npos) << stats;
   EXPECT_NE(stats.find("- Total buah jatuh saat mengirim: 0\n"), std::string::npos) << stats;
-  me.ClickOn("TutupStatistikButton");
+  Me().ClickOn("TutupStatistikButton");
 
   // The next start on the same data folder: the money, one seedling left, an empty bed.
   Quit();

@@ -324,8 +324,8 @@ TEST_F(WindowTest, APlayerClearsARockAndAWildTreeWithTheAxeAndSeesTheTreesHealth
   std::ofstream(script) << scenario::kClearingScript;
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   const auto at = std::to_string(scenario::kClearingBarShownAt);
-  const auto run = testing_support::RunPalmgrove({"--seconds", "23", "--data-dir", data.string(), "--input",
-                                                  script.string(), "--screenshot-at", at, shot.string()});
+  const auto run = testing_support::RunPalmgrove({"--time-step", "0.02", "--seconds", "23", "--data-dir", data.string(),
+                                                  "--input", script.string(), "--screenshot-at", at, shot.string()});
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("[DestructibleAxe] Batu_1 jatuh/terhancur!"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("[DestructibleTree] PohonLiar_1 tumbang!"), std::string::npos) << run.output;

@@ -420,3 +420,33 @@ TEST_F(LifecycleTest, GameTimeIsCappedPerFrameButRealTimeIsNot) {
 }
 
 }  // namespace
+
+namespace {
+
+// Notes whether the scene was unloading when it was destroyed.
+class UnloadWitness : public Behaviour {
+ public:
+  std::vector<bool>* seen = nullptr;
+  void OnDestroy() override { seen->push_back(Runtime::Current().scene().unloading()); }
+};
+
+TEST_F(LifecycleTest, AScenesObjectsKnowWhetherTheyGoWithTheSceneOrByTheGame) {
+  std::vector<bool> seen;
+  rt().RegisterScene("Farm", [&] {
+    for (int i = 0; i < 2; ++i) CreateGameObject("Obstacle")->AddComponent<UnloadWitness>()->seen = &seen;
+  });
+  ASSERT_TRUE(rt().LoadSceneNow("Farm"));
+  Step();
+  Destroy(GameObject::Find("Obstacle"));
+  Step();
+  EXPECT_EQ(seen, std::vector<bool>{false});
+  EXPECT_FALSE(rt().scene().unloading());
+  rt().LoadScene("Farm");  // the other one goes with its scene
+  Step();
+  EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+  EXPECT_FALSE(rt().scene().unloading());
+  rt().Quit();
+  EXPECT_EQ(seen, (std::vector<bool>{false, true, true, true}));
+}
+
+}  // namespace

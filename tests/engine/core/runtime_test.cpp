@@ -22,3 +22,21 @@ TEST(RuntimeTest, EveryRunDrawsTheSameRandomNumbersFromItsStart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RuntimeTest, EverySceneBuildIsCountedAlsoForTheSameName) {
+  testing_support::TempDir dir;
+  Runtime runtime(RuntimeOptions{dir.path(), true});
+  runtime.RegisterScene("Farm", [] { Runtime::Current().scene().CreateGameObject("Ground"); });
+  EXPECT_EQ(runtime.sceneBuilds(), 0u);
+  ASSERT_TRUE(runtime.LoadSceneNow("Farm"));
+  EXPECT_EQ(runtime.sceneBuilds(), 1u);
+  runtime.LoadScene("Farm");
+  runtime.Step(1.0 / 60);
+  EXPECT_EQ(runtime.sceneBuilds(), 2u);
+  EXPECT_FALSE(runtime.LoadSceneNow("Nowhere"));
+  EXPECT_EQ(runtime.sceneBuilds(), 2u);
+}
+
+}  // namespace

@@ -40,8 +40,17 @@ class DestructibleAxeTest : public AxeTest {
 
   // The spawner with one listed obstacle of that id.
   static RandomSpawnManager& SpawnerListing(GameObject& obstacle, const std::string& id) {
+    // In place of the farm's own spawner, which would scatter its field over this one's list.
+    if (RandomSpawnManager* farm = RandomSpawnManager::Instance()) {
+      Destroy(&farm->gameObject());
+      Runtime::Current().Step(1.0 / 60.0);
+    }
     auto* spawner = CreateGameObject("RandomSpawnManager")->AddComponent<RandomSpawnManager>();
-    spawner->spawnedObjects.push_back(SpawnedObjectInfo{id, &obstacle, 0, true});
+    SpawnedObjectInfo info;
+    info.objectId = id;
+    info.gameObject = &obstacle;
+    info.isRock = true;
+    spawner->spawnedObjects.push_back(info);
     spawner->activeObjectCount = 1;
     return *spawner;
   }
@@ -130,10 +139,8 @@ TEST_F(DestructibleAxeTest, EachBlowSoundsTheFinalOneCracksAndTheFallThudsASecon
 TEST_F(DestructibleAxeTest, ARockWithItsDestroyEffectThrowsDebrisShrinksAndIsRemovedAtFiveSeconds) {
   FaceObstacle("Batu_1", 1.5f, 0, 35);
   const Ref<GameObject> rock(&Obstacle("Batu_1"));
-  rock->AddComponent<SpawnedObjectTracker>([](SpawnedObjectTracker& t) {
-    t.objectId = "rock_7_0";
-    t.isRock = true;
-  });
+  ASSERT_NE(rock->GetComponent<SpawnedObjectTracker>(), nullptr) << "the farm's rocks carry their tracker";
+  rock->GetComponent<SpawnedObjectTracker>()->objectId = "rock_7_0";
   SwingTimes(9);
   Swing();
   const ParticleSystem* debris = Rock("Batu_1").destroyEffect.get();
@@ -161,7 +168,8 @@ TEST_F(DestructibleAxeTest, ARockWithoutADestroyEffectIsRemovedAtTheEndOfItsFade
   ASSERT_TRUE(rock);
   RunFor(0.5);
   EXPECT_FALSE(rock);
-  EXPECT_EQ(FindObjectsOfType<DestructibleAxe>().size(), 1u) << "only Batu_2 is left";
+  EXPECT_EQ(GameObject::Find("Batu_1"), nullptr);
+  EXPECT_NE(GameObject::Find("Batu_2"), nullptr) << "the other rock stays";
 }
 
 TEST_F(DestructibleAxeTest, TheRockTagOrTheSpawnRecordDecidesWhetherAFallenRockCountsAsARock) {

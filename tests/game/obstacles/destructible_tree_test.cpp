@@ -55,7 +55,7 @@ TEST_F(DestructibleTreeTest, TenChopsFellAWildTreeAwayFromThePlayerAndItIsGoneFi
   for (const Case c : {Case{"PohonLiar_1", 90, {1, 0, 0}}, Case{"PohonLiar_2", 180, {0, 0, -1}}}) {
     SCOPED_TRACE(c.tree);
     const Ref<GameObject> tree(&Obstacle(c.tree));
-    tree->AddComponent<SpawnedObjectTracker>([](SpawnedObjectTracker& t) { t.objectId = "tree_7_0"; });
+    tree->GetComponent<SpawnedObjectTracker>()->objectId = "tree_7_0";
     const Ref<GameObject> bar(&Bar(c.tree)->gameObject());
     const Vector3 crown = tree->transform().Find("Daun")->position();
     FaceObstacle(c.tree, 1.4f, c.fromYaw);

@@ -42,6 +42,8 @@ class FarmTest : public testing_support::RuntimeTest {
   // crown and every fruit in that many minutes (the game's own test setting).
   void StartFarm(float growthMinutes = 0) {
     Random::InitState(20240611u);
+    // The obstacle field from a fixed seed instead of the clock: every run has the same field.
+    rt().System<SettingsStore>().Set("obstacles.seed", "20240611");
     if (growthMinutes > 0) {
       rt().System<SettingsStore>().Set("farm.palmGrowthMinutes", FormatInvariant("{0}", growthMinutes));
     }

@@ -154,6 +154,11 @@ TEST_F(RuncingToolTest, ABunchSavedWhileCarriedComesBackLooseWhereTheTipHeldIt) 
   const Template bunchTemplate = PlantOn("Plot_11").fallenFruitPrefab;
   const FarmSaveSystem::FallenFruitSaveData record = bunch.GetComponent<FallenFruitSaveable>()->ExportSaveData();
   const Vector3 held = bunch.transform().position();
+  // The record itself describes the bunch as let go: collider on, its size in the world, at rest.
+  EXPECT_TRUE(record.isColliderEnabled);
+  EXPECT_LT(Vector3::Distance(record.scale.ToVector3(), bunch.transform().lossyScale()), 1e-4f);
+  EXPECT_EQ(record.velocity.ToVector3(), Vector3::zero());
+  EXPECT_EQ(record.angularVelocity.ToVector3(), Vector3::zero());
   Destroy(&bunch);
   Step();
 
