@@ -49,4 +49,13 @@ float HeightAt(float x, float z) {
   return rolling + hills;
 }
 
+float TerrainColliderHeightAt(float x, float z) {
+  for (const FlatArea& a : kFlatAreas) {
+    if (x > a.minX + kCellSize && x < a.maxX - kCellSize && z > a.minZ + kCellSize && z < a.maxZ - kCellSize) {
+      return HeightAt(x, z) - kSlabSink;
+    }
+  }
+  return HeightAt(x, z);
+}
+
 }  // namespace palmgrove::farm_land

@@ -21,13 +21,18 @@ struct FlatArea {
   float minX, maxX, minZ, maxZ;
 };
 inline constexpr FlatArea kFlatAreas[] = {
-    {-26, 20, -14, 30},  // the start, the field, the well, the truck and car, the house
+    {-30, 34, -24, 32},  // the start, the field, the well, the truck and car, the house
     {-12, 2, 20, 98},    // the road to the factory
     {-24, 14, 80, 124},  // the factory and its yard
 };
 
-// The height of the ground at a point of the land.
+// The height of the ground at a point of the land, as it is drawn and walked on.
 float HeightAt(float x, float z);
+// The height of the terrain's own collider. Each flat area is carried by a level slab whose top
+// is the ground; the terrain dips a little under it (from a cell inside its edges), so that what
+// rests there touches the slab alone and not two surfaces at once.
+float TerrainColliderHeightAt(float x, float z);
+inline constexpr float kSlabSink = 0.1f;
 // How far a point lies from the nearest flat area (0 inside one).
 float DistanceToFlat(float x, float z);
 

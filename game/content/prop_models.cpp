@@ -91,8 +91,9 @@ MeshRef MakeCanopy() {
   return std::make_shared<const Mesh>(std::move(canopy));
 }
 
-void AddTrunk(MeshBuilder& b, const MeshFrame& frame) {
-  b.SetColour({0.9f, 0.85f, 0.8f});
+// The trunk in `colour` (near white where a bark texture gives it its colour).
+void AddTrunk(MeshBuilder& b, const MeshFrame& frame, const Color& colour) {
+  b.SetColour(colour);
   b.Lathe(frame, {{0.3f, -0.1f, 0}, {0.24f, 0.3f, 0.2f}, {0.2f, 1.6f, 1.2f}, {0.16f, 3.0f, 2.2f}, {0.1f, 3.6f, 2.6f}}, 9,
           false, true);
   // Two boughs reaching into the canopy.
@@ -104,14 +105,15 @@ void AddTrunk(MeshBuilder& b, const MeshFrame& frame) {
 
 MeshRef MakeTrunk() {
   MeshBuilder b;
-  AddTrunk(b, MeshFrame{});
+  AddTrunk(b, MeshFrame{}, {0.9f, 0.85f, 0.8f});
   return b.Build("WildTreeTrunk");
 }
 
 MeshRef MakeEdgeTree(int shape) {
   MeshBuilder trunk;
   const float height = 1.0f + 0.25f * static_cast<float>(shape);
-  AddTrunk(trunk, MeshFrame{{0, 0, 0}, Quaternion::identity(), {2.0f, 2.0f * height, 2.0f}});
+  // Grey-brown bark of the forest's hardwoods, drawn without a texture.
+  AddTrunk(trunk, MeshFrame{{0, 0, 0}, Quaternion::identity(), {2.0f, 2.0f * height, 2.0f}}, {0.36f, 0.3f, 0.24f});
   Mesh out = *trunk.Build("EdgeTree");
   MeshBuilder crown;
   AddCanopy(crown, MeshFrame{{0, 7.6f * height, 0}, Quaternion::identity(), {2.6f, 2.3f, 2.6f}},
