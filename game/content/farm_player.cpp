@@ -336,7 +336,7 @@ void BuildFarmPlayer() {
 
   GameObject* camera = Child(*player, "Main Camera", {0, kEyeHeight, 0});
   camera->SetTag("MainCamera");
-  camera->AddComponent<Camera>();
+  camera->AddComponent<Camera>([](Camera& c) { c.clearFlags = CameraClearFlags::Skybox; });
   camera->AddComponent<AudioListener>();
 
   const Color wood{0.55f, 0.35f, 0.2f, 1};

@@ -247,7 +247,7 @@ void BuildTruck(const Hud& hud) {
   GameObject* cameraObject = CreateGameObject("TruckCamera");
   cameraObject->SetTag("MainCamera");
   cameraObject->transform().SetPosition(kTruckPosition + Vector3(0, 3.0f, -5.3f));
-  auto* camera = cameraObject->AddComponent<Camera>();
+  auto* camera = cameraObject->AddComponent<Camera>([](Camera& c) { c.clearFlags = CameraClearFlags::Skybox; });
   camera->SetEnabled(false);
   auto* listener = cameraObject->AddComponent<AudioListener>();
   listener->SetEnabled(false);

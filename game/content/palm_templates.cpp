@@ -39,8 +39,11 @@ constexpr float kSeedlingLift = 1.12f;
 // The crown: fronds set round the trunk's top in the spiral palms grow them in, the oldest low
 // and spreading, the youngest rising from the heart.
 constexpr int kFronds = 16;
-// Above the crown, clear of the fronds, where a player a few metres off sees it.
-constexpr Vector3 kHarvestLabelPosition{0, 2.7f, 0};
+// Above the crown, clear of the fronds, where a player a few metres off sees it; the icon over
+// the count, both centred on it, so that the pair reads the same from every side.
+constexpr Vector3 kHarvestLabelPosition{0, 3.1f, 0};
+constexpr Vector3 kFruitIconOffset{0, 0.45f, 0};
+constexpr Vector3 kFruitCountOffset{0, -0.1f, 0};
 
 // A renderer of one of the palm's shared meshes. Palms cast no shadows (a plantation has too many
 // of them; the culling service switches them off on planted palms as well).
@@ -112,17 +115,17 @@ void BuildPalm(GameObject& root) {
 
   // The ripe label: the fruit icon and the count beside it, facing the player.
   GameObject* label = Child(root, "HarvestUI", kHarvestLabelPosition);
-  GameObject* icon = Child(*label, "FruitIcon", {-0.3f, 0, 0});
+  GameObject* icon = Child(*label, "FruitIcon", kFruitIconOffset);
   auto* iconRenderer = icon->AddComponent<SpriteRenderer>([](SpriteRenderer& s) {
     s.sprite = kFruitIconSprite;
-    s.width = 0.5f;
-    s.height = 0.5f;
+    s.width = 0.65f;
+    s.height = 0.65f;
     s.billboard = true;
   });
-  GameObject* count = Child(*label, "FruitCount", {0.25f, 0, 0});
+  GameObject* count = Child(*label, "FruitCount", kFruitCountOffset);
   auto* countText = count->AddComponent<TextMesh>([](TextMesh& t) {
     t.text = "0";
-    t.characterSize = 0.11f;
+    t.characterSize = 0.14f;
     t.color = {1, 0.95f, 0.7f, 1};
   });
   label->SetActive(false);
