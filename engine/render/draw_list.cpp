@@ -122,7 +122,8 @@ void DrawList::Gather(const Scene& scene, const DrawView& view, const std::array
     if (!r.enabled()) return;
     const Renderer::PoseCache& pose = PoseOf(r);
     store(Compose(pose.position, pose.rotation, pose.scale, r.offset, r.size));
-    const MeshRef& mesh = r.mesh ? r.mesh : UnitMesh(r.shape);
+    const bool far = r.farMesh && Vector3::Distance(pose.position, eye_) > r.farDistance;
+    const MeshRef& mesh = far ? r.farMesh : (r.mesh ? r.mesh : UnitMesh(r.shape));
     std::uint32_t flags = kDrawLit;
     if (r.receiveShadows) flags |= kDrawReceivesShadows;
     if (r.color.a < 0.999f) flags |= kDrawTransparent;

@@ -48,6 +48,10 @@ class MeshRenderer : public Renderer {
   std::shared_ptr<const Texture> texture;
   Vector3 offset{};
   Vector3 size{1, 1, 1};  // extra scale of the mesh
+  // A simpler model drawn instead of `mesh` when the object stands farther than `farDistance`
+  // metres from the camera (none: `mesh` at every distance).
+  std::shared_ptr<const Mesh> farMesh;
+  float farDistance = 40;
 };
 
 // A flat image facing its own forward, `width` by `height` metres.

@@ -65,11 +65,14 @@ float Lightness() {
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float bias = 0.0015;
   if (uShadowMode == 1) return texture(uShadowMap, vec3(p.xy, p.z - bias));
-  float sum = 0.0;
-  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-  for (int x = -1; x <= 1; ++x)
-    for (int y = -1; y <= 1; ++y) sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - bias));
-  return sum / 9.0;
+  // Four filtered taps (each already a 2x2 comparison) half a texel round the point: a soft
+  // edge over three texels for the price of four lookups.
+  vec2 d = 0.5 / vec2(textureSize(uShadowMap, 0));
+  float sum = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), p.z - bias));
+  sum += texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), p.z - bias));
+  sum += texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), p.z - bias));
+  sum += texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), p.z - bias));
+  return sum * 0.25;
 }
 
 vec3 Ambient(vec3 n) {

@@ -30,6 +30,7 @@ using farm_land::kCellSize;
 
 constexpr float kGrassTile = 6;     // m of ground one repeat of the grass texture covers
 constexpr float kSlabDepth = 1;     // m of a flat area's slab under the ground
+constexpr float kWoodsFarDistance = 50;  // m from which the woods' trees are drawn in less detail
 constexpr float kFenceSpan = 4;     // m between two fence posts
 constexpr float kFenceHeight = 1.4f;
 constexpr float kFenceWallHeight = 3;  // the fence's collider stands taller than it, so nothing climbs it
@@ -170,6 +171,8 @@ void BuildWoods() {
     tree->transform().SetLocalScale(Vector3::one() * random.Range(0.85f, 1.25f));
     tree->AddComponent<MeshRenderer>([&](MeshRenderer& m) {
       m.mesh = PropModels::EdgeTree(shape);
+      m.farMesh = PropModels::EdgeTree(shape, true);
+      m.farDistance = kWoodsFarDistance;
       m.shadowCastingMode = ShadowCastingMode::Off;
     });
   };

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "engine/math/mathf.h"
 #include "engine/math/quaternion.h"
@@ -55,9 +56,19 @@ MeshRef MakeTrunk() {
   return b.Build("PalmTrunk");
 }
 
+// The trunk seen from afar: the same taper in a few plain rings, without the stubs.
+MeshRef MakeFarTrunk() {
+  MeshBuilder b;
+  b.SetColour({0.85f, 0.8f, 0.75f});
+  b.Lathe(MeshFrame{}, {{0.29f, -kTrunkLength, 0}, {0.25f, -kTrunkLength * 0.6f, 2}, {0.28f, -0.2f, 4.6f}, {0.24f, 0, 5}},
+          6, false, true, 2.0f);
+  return b.Build("PalmTrunkFar");
+}
+
 // A frond: its rachis arches up and out along +Z and droops at the tip; leaflets stand out from
 // it in two ranks, longest in the middle, angled up into the palm's typical V.
-MeshRef MakeFrond(int shape) {
+// From afar a frond keeps its arch and its V in fewer, broader leaflets.
+MeshRef MakeFrond(int shape, bool far) {
   const float length = 4.0f - 0.55f * static_cast<float>(shape);
   const float rise = 1.25f + 0.35f * static_cast<float>(shape);
   const float droop = -0.9f + 0.55f * static_cast<float>(shape);
@@ -74,7 +85,7 @@ MeshRef MakeFrond(int shape) {
   MeshBuilder b;
   engine::RandomSource random(0xF00Du + static_cast<std::uint32_t>(shape));
   // The rachis: a flat strip, wide at its base, narrow at its tip.
-  constexpr int kSteps = 10;
+  const int kSteps = far ? 3 : 8;
   b.SetColour({0.62f, 0.66f, 0.3f});
   for (int i = 0; i < kSteps; ++i) {
     const float t0 = static_cast<float>(i) / kSteps, t1 = static_cast<float>(i + 1) / kSteps;
@@ -83,7 +94,7 @@ MeshRef MakeFrond(int shape) {
     b.Quad(a + Vector3(-w0, 0, 0), c + Vector3(-w1, 0, 0), c + Vector3(w1, 0, 0), a + Vector3(w0, 0, 0));
   }
   // Leaflets: narrow blades from the rachis, in pairs.
-  constexpr int kPairs = 24;
+  const int kPairs = far ? 4 : 18;
   for (int i = 0; i < kPairs; ++i) {
     const float t = 0.1f + 0.88f * static_cast<float>(i) / (kPairs - 1);
     const Vector3 base = curve(t);
@@ -96,20 +107,20 @@ MeshRef MakeFrond(int shape) {
       const float lift = 0.55f - 0.5f * t + random.Range(-0.1f, 0.1f);
       const Vector3 dir = (Vector3(side, lift, 0) + along * 0.55f).normalized();
       const Vector3 tip = base + dir * span + Vector3(0, -0.12f * span, 0);
-      const Vector3 width = along * 0.045f;
+      const Vector3 width = along * (far ? 0.3f : 0.055f);
       const Vector3 mid = base + dir * (span * 0.35f);
       b.Quad(base, mid + width, tip, mid - width);
     }
   }
-  return b.Build("PalmFrond_" + std::to_string(shape), true);
+  return b.Build(std::string(far ? "PalmFrondFar_" : "PalmFrond_") + std::to_string(shape), true);
 }
 
-MeshRef MakeBunch() {
+MeshRef MakeBunch(bool far) {
   MeshBuilder b;
   engine::RandomSource random(0xB0Bu);
   // A bumpy ovoid of tightly packed fruitlets: faces of the ball coloured from near black
   // through deep red to orange, the riper ones outward.
-  b.Blob(MeshFrame{{0, 0, 0}, Quaternion::identity(), {0.2f, 0.25f, 0.2f}}, 2, [&](const Vector3& d) {
+  b.Blob(MeshFrame{{0, 0, 0}, Quaternion::identity(), {0.2f, 0.25f, 0.2f}}, far ? 0 : 2, [&](const Vector3& d) {
     return 0.5f * (0.9f + 0.12f * engine::Mathf::PerlinNoise(d.x * 9 + 3, d.y * 9 + d.z * 7));
   });
   engine::Mesh shaped = *b.Build("Bunch");
@@ -151,19 +162,21 @@ MeshRef MakeSeedling() {
 
 }  // namespace
 
-const MeshRef& Trunk() {
-  static const MeshRef mesh = MakeTrunk();
-  return mesh;
+const MeshRef& Trunk(Detail detail) {
+  static const MeshRef near = MakeTrunk(), far = MakeFarTrunk();
+  return detail == Detail::Far ? far : near;
 }
 
-const MeshRef& Frond(int shape) {
-  static const std::array<MeshRef, kFrondShapes> fronds = {MakeFrond(0), MakeFrond(1), MakeFrond(2)};
-  return fronds[static_cast<std::size_t>(engine::Mathf::Clamp(shape, 0, kFrondShapes - 1))];
+const MeshRef& Frond(int shape, Detail detail) {
+  static const std::array<MeshRef, kFrondShapes> near = {MakeFrond(0, false), MakeFrond(1, false), MakeFrond(2, false)};
+  static const std::array<MeshRef, kFrondShapes> far = {MakeFrond(0, true), MakeFrond(1, true), MakeFrond(2, true)};
+  const auto i = static_cast<std::size_t>(engine::Mathf::Clamp(shape, 0, kFrondShapes - 1));
+  return detail == Detail::Far ? far[i] : near[i];
 }
 
-const MeshRef& Bunch() {
-  static const MeshRef mesh = MakeBunch();
-  return mesh;
+const MeshRef& Bunch(Detail detail) {
+  static const MeshRef near = MakeBunch(false), far = MakeBunch(true);
+  return detail == Detail::Far ? far : near;
 }
 
 const MeshRef& Seedling() {

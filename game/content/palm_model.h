@@ -11,12 +11,16 @@ namespace palmgrove::PalmModel {
 
 inline constexpr float kTrunkLength = 3.0f;
 inline constexpr int kFrondShapes = 3;
+// Near: the full model. Far: the same outline in a tenth of the triangles, for palms seen from
+// beyond kFarDistance (a plantation shows hundreds of them at once).
+enum class Detail { Near, Far };
+inline constexpr float kFarDistance = 24;
 
-const engine::MeshRef& Trunk();
+const engine::MeshRef& Trunk(Detail detail = Detail::Near);
 // One of the frond shapes (0 .. kFrondShapes - 1): long old ones to short young ones.
-const engine::MeshRef& Frond(int shape);
+const engine::MeshRef& Frond(int shape, Detail detail = Detail::Near);
 // A bunch 0.2 m across and 0.25 m tall about its centre (a ripe fruit's scale doubles it).
-const engine::MeshRef& Bunch();
+const engine::MeshRef& Bunch(Detail detail = Detail::Near);
 // The seedling: bag on the ground at its origin, leaves above.
 const engine::MeshRef& Seedling();
 

@@ -47,9 +47,11 @@ constexpr Vector3 kFruitCountOffset{0, -0.1f, 0};
 
 // A renderer of one of the palm's shared meshes. Palms cast no shadows (a plantation has too many
 // of them; the culling service switches them off on planted palms as well).
-MeshRenderer* AddPalmMesh(GameObject& go, const MeshRef& mesh, const Vector3& offset = {}) {
+MeshRenderer* AddPalmMesh(GameObject& go, const MeshRef& mesh, const MeshRef& far = nullptr, const Vector3& offset = {}) {
   return go.AddComponent<MeshRenderer>([&](MeshRenderer& m) {
     m.mesh = mesh;
+    m.farMesh = far;
+    m.farDistance = PalmModel::kFarDistance;
     m.offset = offset;
     m.shadowCastingMode = ShadowCastingMode::Off;
   });
@@ -71,7 +73,7 @@ Transform* BuildCrown(GameObject& tree) {
     GameObject* frond = Child(*crown, "Frond_" + std::to_string(i));
     frond->transform().SetLocalEulerAngles({pitch, 137.5f * static_cast<float>(i), 0});
     const int shape = age > 0.6f ? 0 : (age > 0.25f ? 1 : 2);
-    AddPalmMesh(*frond, PalmModel::Frond(shape));
+    AddPalmMesh(*frond, PalmModel::Frond(shape), PalmModel::Frond(shape, PalmModel::Detail::Far));
   }
   return &crown->transform();
 }
@@ -89,7 +91,7 @@ std::vector<Ref<GameObject>> BuildFruits(GameObject& tree) {
         Child(tree, "Fruit_" + std::to_string(i), {kFruitRadius * std::sin(angle), y, kFruitRadius * std::cos(angle)});
     // Hanging from the crown's base, leaning out a little.
     fruit->transform().SetLocalEulerAngles({0, degrees, 0});
-    AddPalmMesh(*fruit, PalmModel::Bunch());
+    AddPalmMesh(*fruit, PalmModel::Bunch(), PalmModel::Bunch(PalmModel::Detail::Far));
     fruit->transform().SetLocalScale(Vector3::zero());
     fruit->SetActive(false);
     fruits.emplace_back(fruit);
@@ -103,7 +105,8 @@ void BuildPalm(GameObject& root) {
   GameObject* tree = Child(root, "Tree");
   GameObject* trunk = Child(*tree, "Trunk", {0, (kTrunkTop - kGrownRootY) / 2, 0});
   // The trunk's mesh has its top at its origin: moved up by half its length.
-  AddPalmMesh(*trunk, PalmModel::Trunk(), {0, PalmModel::kTrunkLength / 2, 0})->texture = Textures::Get("palm_bark");
+  AddPalmMesh(*trunk, PalmModel::Trunk(), PalmModel::Trunk(PalmModel::Detail::Far), {0, PalmModel::kTrunkLength / 2, 0})
+      ->texture = Textures::Get("palm_bark");
   // The spear finds the tree through its trunk; the trunk also stops the player and loose props.
   trunk->SetTag("pohon_sawit");
   trunk->AddComponent<CapsuleCollider>([](CapsuleCollider& c) {
@@ -156,7 +159,7 @@ void BuildPalm(GameObject& root) {
 
 void BuildFallenFruit(GameObject& root) {
   root.SetTag("buah");
-  AddPalmMesh(root, PalmModel::Bunch());
+  AddPalmMesh(root, PalmModel::Bunch(), PalmModel::Bunch(PalmModel::Detail::Far));
   root.AddComponent<BoxCollider>([](BoxCollider& c) { c.size = kBunchSize; });
   root.AddComponent<Rigidbody>([](Rigidbody& rb) { rb.SetMass(kBunchMass); });
   root.AddComponent<FallenFruitSaveable>();

@@ -61,7 +61,7 @@ MeshRef MakeRock(int shape) {
   return std::make_shared<const Mesh>(std::move(rock));
 }
 
-void AddCanopy(MeshBuilder& b, const MeshFrame& frame, std::uint32_t seed) {
+void AddCanopy(MeshBuilder& b, const MeshFrame& frame, std::uint32_t seed, int subdivisions = 1) {
   engine::RandomSource random(seed);
   // Clumps of leaves heaped into a crown.
   const Vector3 clumps[] = {{0, 0, 0}, {0.55f, -0.15f, 0.2f}, {-0.5f, -0.1f, 0.35f}, {0.1f, -0.2f, -0.55f},
@@ -70,7 +70,7 @@ void AddCanopy(MeshBuilder& b, const MeshFrame& frame, std::uint32_t seed) {
     const float size = random.Range(0.8f, 1.1f) * (at.y > 0.5f ? 0.8f : 1.2f);
     const float phase = random.Range(0.0f, 50.0f);
     const MeshFrame clump{at, Quaternion::Euler(0, random.Range(0.0f, 360.0f), 0), Vector3::one() * size};
-    b.Blob(clump.Within(frame), 1, [phase](const Vector3& d) {
+    b.Blob(clump.Within(frame), subdivisions, [phase](const Vector3& d) {
       return 0.5f * (0.85f + 0.3f * engine::Mathf::PerlinNoise(d.x * 3 + phase, d.y * 3 + d.z * 2));
     });
   }
@@ -109,7 +109,8 @@ MeshRef MakeTrunk() {
   return b.Build("WildTreeTrunk");
 }
 
-MeshRef MakeEdgeTree(int shape) {
+// From afar (`far`) the crown's clumps have a quarter of their faces.
+MeshRef MakeEdgeTree(int shape, bool far) {
   MeshBuilder trunk;
   const float height = 1.0f + 0.25f * static_cast<float>(shape);
   // Grey-brown bark of the forest's hardwoods, drawn without a texture.
@@ -117,14 +118,14 @@ MeshRef MakeEdgeTree(int shape) {
   Mesh out = *trunk.Build("EdgeTree");
   MeshBuilder crown;
   AddCanopy(crown, MeshFrame{{0, 7.6f * height, 0}, Quaternion::identity(), {2.6f, 2.3f, 2.6f}},
-            0xE0Fu + static_cast<std::uint32_t>(shape));
+            0xE0Fu + static_cast<std::uint32_t>(shape), far ? 0 : 1);
   Mesh leaves = *crown.Build("EdgeTreeCanopy");
   engine::RandomSource random(0x7EEu + static_cast<std::uint32_t>(shape));
   ColourFaces(leaves, [&random](const Vector3& n, const Vector3&) { return LeafColour(random, n); });
   MeshBuilder both;
   both.Append(out, MeshFrame{});
   both.Append(leaves, MeshFrame{});
-  return both.Build("EdgeTree_" + std::to_string(shape));
+  return both.Build(std::string(far ? "EdgeTreeFar_" : "EdgeTree_") + std::to_string(shape));
 }
 
 MeshRef MakeWellRing() {
@@ -194,9 +195,11 @@ const MeshRef& WildTreeCanopy() {
   return mesh;
 }
 
-const MeshRef& EdgeTree(int shape) {
-  static const std::array<MeshRef, 3> trees = {MakeEdgeTree(0), MakeEdgeTree(1), MakeEdgeTree(2)};
-  return trees[static_cast<std::size_t>(engine::Mathf::Clamp(shape, 0, 2))];
+const MeshRef& EdgeTree(int shape, bool far) {
+  static const std::array<MeshRef, 3> near = {MakeEdgeTree(0, false), MakeEdgeTree(1, false), MakeEdgeTree(2, false)};
+  static const std::array<MeshRef, 3> distant = {MakeEdgeTree(0, true), MakeEdgeTree(1, true), MakeEdgeTree(2, true)};
+  const auto i = static_cast<std::size_t>(engine::Mathf::Clamp(shape, 0, 2));
+  return far ? distant[i] : near[i];
 }
 
 const MeshRef& WellRing() {

@@ -16,8 +16,9 @@ const engine::MeshRef& Rock(int shape);
 const engine::MeshRef& WildTreeTrunk();
 // A wild tree's canopy about its centre, some 2.2 m across and 2 m tall.
 const engine::MeshRef& WildTreeCanopy();
-// The tall trees of the woods past the fence: trunk and canopy in one, 9 m tall.
-const engine::MeshRef& EdgeTree(int shape);
+// The tall trees of the woods past the fence: trunk and canopy in one, 9 m tall; `far`, the same
+// in fewer faces for the distance.
+const engine::MeshRef& EdgeTree(int shape, bool far = false);
 
 // The well: its stone ring 1.6 m across and 0.9 m tall, posts, a little roof and a windlass.
 const engine::MeshRef& WellRing();
