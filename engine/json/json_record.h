@@ -8,7 +8,8 @@
 //   };
 //
 // Reading is lenient: a missing key or a value of the wrong type keeps the member's default,
-// unknown keys are ignored. Floats are written in their shortest exact form ("0.1", "2.7").
+// unknown keys are ignored. A std::optional member tells a value that is there from one that
+// is not: it is set only when the key holds a value of its kind, and written only when set. Floats are written in their shortest exact form ("0.1", "2.7").
 // Text is read into an object sorted by key, since a reader looks keys up and never needs their
 // order: a text with tens of thousands of keys then parses in n log n, not n squared.
 
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -35,6 +37,30 @@ void FromJson(const J& j, T& value);
 
 namespace detail {
 
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+// Whether a JSON value is of the kind a member of type T reads.
+template <class T, class J>
+bool HoldsKindOf(const J& j) {
+  if constexpr (std::is_same_v<T, bool>) {
+    return j.is_boolean();
+  } else if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T>) {
+    return j.is_number();
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    return j.is_string();
+  } else if constexpr (requires(T t) {
+                         typename T::value_type;
+                         t.begin();
+                       }) {
+    return j.is_array();
+  } else {
+    return j.is_object();
+  }
+}
+
 inline double ShortestFloatAsDouble(float f) {
   if (!std::isfinite(f)) return static_cast<double>(f);
   char buf[32];
@@ -47,7 +73,11 @@ struct Writer {
   Json& out;
   template <class T>
   void operator()(const char* name, const T& value) {
-    out[name] = ToJson(value);
+    if constexpr (IsOptional<T>::value) {
+      if (value) out[name] = ToJson(*value);
+    } else {
+      out[name] = ToJson(value);
+    }
   }
 };
 
@@ -95,7 +125,9 @@ void ReadInteger(const J& j, I& value) {
 
 template <class T>
 Json ToJson(const T& value) {
-  if constexpr (std::is_same_v<T, bool>) {
+  if constexpr (detail::IsOptional<T>::value) {
+    return value ? ToJson(*value) : Json(nullptr);
+  } else if constexpr (std::is_same_v<T, bool>) {
     return Json(value);
   } else if constexpr (std::is_enum_v<T>) {
     return Json(static_cast<std::int64_t>(value));
@@ -125,7 +157,16 @@ Json ToJson(const T& value) {
 
 template <class J, class T>
 void FromJson(const J& j, T& value) {
-  if constexpr (std::is_same_v<T, bool>) {
+  if constexpr (detail::IsOptional<T>::value) {
+    using Held = typename T::value_type;
+    if (!detail::HoldsKindOf<Held>(j)) {
+      value.reset();
+      return;
+    }
+    Held held{};
+    FromJson(j, held);
+    value = std::move(held);
+  } else if constexpr (std::is_same_v<T, bool>) {
     if (j.is_boolean()) value = j.template get<bool>();
   } else if constexpr (std::is_enum_v<T>) {
     std::int64_t raw = static_cast<std::int64_t>(value);

@@ -116,7 +116,10 @@ struct WaitForEndOfFrame {
 };
 
 // Tested once per frame after update, from the next frame on; resumes when the predicate holds.
+// (A constructor of its own, not an aggregate: GCC 12 destroys an aggregate temporary awaited in
+// place twice, and this one holds a function.)
 struct WaitUntil {
+  explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
   std::function<bool()> predicate;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h);

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/text/trim.h"
+
 namespace engine {
 
 const NumberCulture& NumberCulture::Indonesian() {
@@ -298,15 +300,6 @@ std::string FormatWith(const NumberCulture& culture, std::string_view pattern, c
   }
   return out;
 }
-
-namespace {
-std::string_view Trim(std::string_view s) {
-  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
-  while (!s.empty() && space(s.front())) s.remove_prefix(1);
-  while (!s.empty() && space(s.back())) s.remove_suffix(1);
-  return s;
-}
-}  // namespace
 
 bool TryParseInt64(std::string_view text, std::int64_t& out) {
   std::string_view s = Trim(text);

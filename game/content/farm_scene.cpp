@@ -19,6 +19,7 @@ void BuildFarmScene() {
   BuildFarmPointerRelease();
   BuildFarmDialog();
   BuildFarmControls();
+  BuildFarmOnline();
 }
 
 }  // namespace palmgrove

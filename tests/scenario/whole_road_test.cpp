@@ -19,6 +19,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/input/input_system.h"
 #include "engine/log/log.h"
 #include "engine/math/mathf.h"
 #include "engine/math/quaternion.h"
@@ -342,6 +343,19 @@ TEST_F(WholeRoadTest, FromSeedlingsToMoneyAtTheFactoryKeptAfterARestart) {
   ASSERT_EQ(FarmPlayer::Label("UangText"), Money(kStartMoney));
   ASSERT_NE(GameObject::FindWithTag("Truck"), nullptr);
 
+  // No backend is configured: a first launch asks for a username, and registering cannot reach
+  // anybody. The panel stays on the HUD and the farm plays on around it.
+  ASSERT_TRUE(FarmPlayer::Shows("UsernamePanel"));
+  Me().ClickOn("UsernameInput");
+  engine::InputEvent typed;
+  typed.type = engine::InputEvent::Type::Text;
+  typed.name = "Petani 01";
+  runtime_->System<engine::InputSystem>().Queue(typed);
+  Me().Frames();
+  Me().ClickOn("DaftarButton");
+  Me().Frames(2);
+  EXPECT_EQ(FarmPlayer::Label("NotificationText"), "Tidak dapat terhubung ke server.");
+
   // The seedling shop: two seedlings with the counter.
   Me().ClickOn("TokoButton");
   Me().ClickOn("TabBibitButton");
@@ -494,6 +508,13 @@ TEST_F(WholeRoadTest, FromSeedlingsToMoneyAtTheFactoryKeptAfterARestart) {
   EXPECT_NE(stats.find(sold), std::string::npos) << stats;
   EXPECT_NE(stats.find("- Total buah jatuh saat mengirim: 0\n"), std::string::npos) << stats;
   Me().ClickOn("TutupStatistikButton");
+
+  // The whole road without a backend: no quit, the panel still there, one line in the log.
+  EXPECT_FALSE(runtime_->quitRequested());
+  EXPECT_TRUE(FarmPlayer::Shows("UsernamePanel"));
+  EXPECT_EQ(log_.CountPart("[UsernameRegisterClient] "), 1);
+  EXPECT_TRUE(log_.Contains("[UsernameRegisterClient] Registrasi tidak sampai ke server: Couldn't resolve host name"));
+  EXPECT_FALSE(log_.ContainsPart("[PlayerOnlineHeartbeatManager]")) << "no name, no heartbeat";
 
   // The next start on the same data folder: the money, one seedling left, an empty bed.
   Quit();

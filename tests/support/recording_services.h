@@ -1,7 +1,7 @@
 #pragma once
-// Stand-ins for services the game reports to but does not hold yet (the Discord notifier, the
-// backend's statistics client): each records what reaches it, so a test can put one in the
-// scene and see what the game sends.
+// Stand-ins for services the game reports to (the Discord notifier and the ban check, which it
+// does not hold yet, and the backend's statistics client in place of the real one): each
+// records what reaches it, so a test can put one in the scene and see what the game sends.
 
 #include <cstdint>
 #include <functional>
@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/online/ban_checker.h"
 #include "game/online/discord_hook_manager.h"
 #include "game/online/user_stats_sync_client.h"
 
@@ -39,6 +40,12 @@ class RecordingStatsClient final : public palmgrove::UserStatsSyncClient {
   void LoadMoneyFromServer(std::function<void(bool, std::int32_t)> onDone) override {
     downloads.push_back(std::move(onDone));
   }
+};
+
+class RecordingBanChecker final : public palmgrove::BanChecker {
+ public:
+  std::vector<std::string> initialized;
+  void Initialize(const std::string& username) override { initialized.push_back(username); }
 };
 
 }  // namespace testing_support

@@ -34,6 +34,44 @@ struct Outer {
   }
 };
 
+// Optional members tell a value the text holds from one it lacks: set only from a value of
+// their kind, written only when set.
+struct Answer {
+  std::optional<std::int32_t> money;
+  std::optional<Inner> data;
+  template <class V>
+  void Visit(V& v) {
+    v("money", money);
+    v("data", data);
+  }
+};
+
+TEST(JsonRecordTest, AnOptionalMemberIsSetOnlyByAValueOfItsKind) {
+  const struct {
+    const char* text;
+    std::optional<std::int32_t> money;
+    bool hasData;
+  } cases[] = {
+      {R"({})", std::nullopt, false},
+      {R"({"money":0,"data":{}})", 0, true},
+      {R"({"money":-5,"data":{"x":1.5}})", -5, true},
+      {R"({"money":null,"data":null})", std::nullopt, false},
+      {R"({"money":"300000","data":[1]})", std::nullopt, false},
+      {R"({"money":12.9,"data":"text"})", 12, false},
+  };
+  for (const auto& c : cases) {
+    Answer a;
+    ASSERT_TRUE(json::FromJsonText(c.text, a)) << c.text;
+    EXPECT_EQ(a.money, c.money) << c.text;
+    EXPECT_EQ(a.data.has_value(), c.hasData) << c.text;
+  }
+  Answer written;
+  EXPECT_EQ(json::ToJsonText(written, false), "{}");
+  written.money = 7;
+  written.data = Inner{0.5f, "b"};
+  EXPECT_EQ(json::ToJsonText(written, false), R"({"money":7,"data":{"x":0.5,"label":"b"}})");
+}
+
 TEST(JsonRecordTest, KeysFollowDeclarationOrderAndFloatsAreShortest) {
   Outer o;
   o.items.push_back(Inner{0.1f, "a"});

@@ -175,8 +175,9 @@ class DayClockFarmTest : public farm_testing::FarmTest {
 
 TEST_F(DayClockFarmTest, ThirtyMinutesOfPlayMakeTheFirstDay) {
   SaveManagerPrefs::SaveDaySystem(29 * 60 + 50, 0);
-  StartFarm();
+  // In place before the farm's money manager makes the real client on its first frame.
   auto* client = CreateGameObject("UserStatsSyncClient")->AddComponent<RecordingStatsClient>();
+  StartFarm();
   int dayMissionUpdates = 0;
   MissionManager::Instance()->OnMissionProgressChanged.Add(
       [&](const std::string& id) { dayMissionUpdates += id == kDayMission; });

@@ -1,0 +1,117 @@
+#pragma once
+// The records the game and its backend exchange, as compact JSON with the keys in declaration
+// order. A nested `data` the answer lacks reads as absent, never as zeros.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace palmgrove {
+
+// The answer of the heartbeat and of the statistics upload.
+struct BasicResponse {
+  bool ok = false;
+  std::string error;
+  template <class V>
+  void Visit(V& v) {
+    v("ok", ok);
+    v("error", error);
+  }
+};
+
+// The body of the heartbeat and of the offline notice.
+struct HeartbeatRequest {
+  std::string username;
+  template <class V>
+  void Visit(V& v) {
+    v("username", username);
+  }
+};
+
+struct OnlineCountData {
+  std::int32_t online_count = 0;
+  template <class V>
+  void Visit(V& v) {
+    v("online_count", online_count);
+  }
+};
+
+struct OnlineCountResponse {
+  bool ok = false;
+  std::optional<OnlineCountData> data;
+  template <class V>
+  void Visit(V& v) {
+    v("ok", ok);
+    v("data", data);
+  }
+};
+
+// No request carries a credential: the username is the player's only identity.
+struct RegisterRequest {
+  std::string username;
+  std::string email;
+  std::string password;
+  template <class V>
+  void Visit(V& v) {
+    v("username", username);
+    v("email", email);
+    v("password", password);
+  }
+};
+
+struct RegisterData {
+  std::int32_t id = 0;
+  std::string username;  // the name as the server stored it
+  template <class V>
+  void Visit(V& v) {
+    v("id", id);
+    v("username", username);
+  }
+};
+
+struct RegisterResponse {
+  bool ok = false;
+  std::optional<RegisterData> data;
+  std::string error;  // an error code such as "USERNAME_TAKEN"
+  template <class V>
+  void Visit(V& v) {
+    v("ok", ok);
+    v("data", data);
+    v("error", error);
+  }
+};
+
+struct UserStatsRequest {
+  std::string username;
+  std::int32_t money = 0;
+  std::int32_t totalPohonSawitSekarang = 0;
+  std::int32_t totalHari = 0;
+  template <class V>
+  void Visit(V& v) {
+    v("username", username);
+    v("money", money);
+    v("totalPohonSawitSekarang", totalPohonSawitSekarang);
+    v("totalHari", totalHari);
+  }
+};
+
+struct UserStatsData {
+  // Absent when the answer does not hold it: a missing balance is no balance, not 0.
+  std::optional<std::int32_t> money;
+  template <class V>
+  void Visit(V& v) {
+    v("money", money);
+  }
+};
+
+struct UserStatsResponse {
+  bool ok = false;
+  std::optional<UserStatsData> data;
+  template <class V>
+  void Visit(V& v) {
+    v("ok", ok);
+    v("data", data);
+  }
+};
+
+}  // namespace palmgrove
