@@ -241,6 +241,11 @@ void BuildTruck(const Hud& hud) {
     s.loop = true;
     s.playOnAwake = false;
     s.volume = 0.6f;
+    // Heard from where the truck is: full within a few metres, gone some 40 m off.
+    s.spatialBlend = 1;
+    s.rolloffMode = AudioRolloffMode::Linear;
+    s.minDistance = 4;
+    s.maxDistance = 40;
   });
 
   // The driving camera waits behind the truck, switched off until the player gets in.

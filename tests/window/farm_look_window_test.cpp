@@ -56,6 +56,9 @@ class FarmLookTest : public testing_support::OnTheTestDisplay {
     palmgrove::StartGame(*runtime_);
     player_ = std::make_unique<scenario::FarmPlayer>(*runtime_);
     player_->Wait(1);  // the farm's files loaded
+    // A first launch asks for a username over the top of the view; these pictures are of the
+    // world behind it.
+    if (GameObject* online = GameObject::Find("OnlineCanvas")) online->SetActive(false);
   }
 
   // A palm grown at once whose bunches ripen a few seconds later.
