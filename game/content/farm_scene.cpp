@@ -6,6 +6,7 @@ void BuildFarmScene() {
   BuildFarmServices();
   BuildFarmHud();
   BuildFarmEconomy();
+  BuildFarmSky();
   BuildFarmGround();
   BuildFarmPlayer();
   BuildFarmPlantation();

@@ -305,7 +305,7 @@ TEST_F(WindowTest, TheFarmRunsInTheWindowWithAScriptAndQuitsCleanly) {
   EXPECT_EQ(p.width, kWidth);
   EXPECT_EQ(p.height, kHeight);
   // The sky fills the top band, the farm's ground the bottom band beside the open shop.
-  auto sky = [](const std::array<int, 3>& c) { return c[2] > 200 && c[2] > c[0] + 40 && c[1] > 150; };
+  auto sky = [](const std::array<int, 3>& c) { return c[2] > 180 && c[2] > c[0] + 40; };  // deep to pale blue
   EXPECT_GT(p.Count(0, 0, kWidth, 80, sky), kWidth * 80 / 2);
   EXPECT_GT(p.Count(0, kHeight - 200, 180, kHeight - 120, Greenish), 180 * 80 / 2);
   // The money label at the top right has light text pixels on it.
