@@ -39,5 +39,7 @@ void BuildFarmPointerRelease();  // frees the pointer in PC control for the HUD 
 void BuildFarmControls();        // the on-screen controls shown, the crosshair, PC/Mobile toggle
 void BuildFarmDialog();          // Nenek Sumi's house, the eviction negotiation and its dialog screen
 void BuildFarmOnline();          // presence, the players-online label and the username panel
+void BuildFarmBanScreen();       // the ban check with its ban screen (kept for the whole run)
+void BuildFarmLaunchGate();      // the launch gate's panels, when a backend is configured
 
 }  // namespace palmgrove

@@ -484,6 +484,14 @@ void TestBackend::SetStatus(StatusSettings status) {
   impl_->status = std::move(status);
 }
 
+std::string TestBackend::WebhookUrl(std::string_view channel) const {
+  return baseUrl() + "/webhooks/" + std::string(channel);
+}
+
+std::vector<RecordedRequest> TestBackend::WebhookPosts(std::string_view channel) const {
+  return RequestsTo("POST", "/webhooks/" + std::string(channel));
+}
+
 std::vector<RecordedRequest> TestBackend::Requests() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->requests;
