@@ -60,7 +60,7 @@ void MaintenanceVersionGate::CloseAnnouncement() {
     ShowMaintenance(maintenanceMessage_);
     return;
   }
-  OnReady.Invoke();
+  RaiseReady();
 }
 
 void MaintenanceVersionGate::HideUI() {
@@ -123,6 +123,7 @@ bool MaintenanceVersionGate::IsUpdateAvailable(std::string_view currentVersion, 
 Routine MaintenanceVersionGate::CheckStatus() {
   _requestInFlight = true;
   _lastRequestTime = Time::realtimeSinceStartup();
+  readyRaised_ = false;
   HideUI();
   const ApiConfigRef config = ApiConfig::LoadOrDefault(apiConfig);
   const std::string url = config->BuildStatusUrl(DetectPlatform(), Application::version());
@@ -231,8 +232,11 @@ void MaintenanceVersionGate::ShowUpdate(const std::string& message) {
   SetShown(updateExitButton, true);
 }
 
+// Once per status: two missing panels of one answer let the game go on once.
 void MaintenanceVersionGate::RaiseReady() {
   HideUI();
+  if (readyRaised_) return;
+  readyRaised_ = true;
   OnReady.Invoke();
 }
 

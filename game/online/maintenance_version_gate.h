@@ -95,6 +95,7 @@ class MaintenanceVersionGate : public Behaviour {
   // Maintenance was on in the last status: the announcement's OK leads back to it.
   bool maintenanceHolds_ = false;
   std::string maintenanceMessage_;
+  bool readyRaised_ = false;  // OnReady was raised for the last status
 };
 
 }  // namespace palmgrove
