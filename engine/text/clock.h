@@ -22,7 +22,7 @@ std::string FormatLocalTime(std::time_t unixSeconds, std::string_view pattern);
 std::string FormatDateTime(const LocalDateTime& t, std::string_view pattern);
 // The UTC time of `unixMillis` in ISO 8601 with milliseconds: "2026-01-31T13:15:00.250Z".
 std::string FormatUtcIso8601(std::int64_t unixMillis);
-// The local time with its offset from UTC: "2026-01-31 20:15:00 +07:00".
+// The local time with its offset from UTC, "yyyy-MM-dd HH:mm:ss zzz": "2026-01-31 20:15:00 +07:00".
 std::string FormatLocalTimeWithOffset(std::time_t unixSeconds);
 
 // The clock the game reads; tests may move it.

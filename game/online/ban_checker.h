@@ -26,11 +26,11 @@ class BanChecker : public Behaviour {
   ApiConfigRef apiConfig;  // empty: ApiConfig::LoadOrDefault picks the shipped asset
   float requestTimeoutSeconds = 10;
 
-  // Check interval (real seconds)
+  // Check Interval (real seconds)
   float checkIntervalSeconds = 45;
   float minCheckIntervalSeconds = 10;
 
-  // UI - Ban panel (kept across scenes with the checker)
+  // UI - Ban Panel (kept across scenes with the checker)
   Ref<GameObject> banPanel;
   Ref<Text> banReasonText;
   Ref<Button> exitGameButton;
@@ -40,7 +40,7 @@ class BanChecker : public Behaviour {
   std::string discordUrl = "https://discord.palmgrove.invalid/invite";  // a placeholder of the deployment
   std::string discordGameTitle = "ZANTHERA";
 
-  // Default messages
+  // Default Messages
   std::string defaultBanReason = "Akun Anda telah dibanned dari game ini.";
 
   // The live checker, or null.

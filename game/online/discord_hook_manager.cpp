@@ -74,7 +74,7 @@ constexpr std::string_view kExitSuffix = " keluar game";          // 12 characte
 
 DiscordHookManager* DiscordHookManager::Instance() {
   if (DiscordHookManager* registered = instance_.get()) return registered;
-  if (!Runtime::HasCurrent() || Runtime::Current().hasQuit()) return nullptr;
+  if (!Runtime::HasCurrent() || Runtime::Current().hasQuit() || Runtime::Current().ending()) return nullptr;
   if (DiscordHookManager* found = FindObjectOfType<DiscordHookManager>()) return found;
   GameObject* go = CreateGameObject("DiscordHookManager");
   // Registered before Awake, so that a build in progress cannot make a second one.

@@ -41,7 +41,7 @@ class DiscordHookManager : public Behaviour {
   std::string sellFruitFormat = "{0} berhasil menjual {1} buah sawit dengan total Rp {2:N0}";
   std::string buyItemFormat = "{0} berhasil membeli {1}x {2} dengan total Rp {3:N0}";
 
-  // Message colours (RGB)
+  // Message Colors (RGB)
   std::int32_t infoColor = 5793266;        // #5865F2
   std::int32_t loginColor = 5763719;       // #57F287
   std::int32_t exitColor = 15548997;       // #ED4245
@@ -50,7 +50,7 @@ class DiscordHookManager : public Behaviour {
   std::int32_t banColor = 15548997;        // #ED4245
   std::int32_t unbanColor = 5763719;       // #57F287
 
-  // Mission colours
+  // Mission Colors
   std::int32_t missionCompleteColor = 65280;  // #00FF00
 
   // Debug

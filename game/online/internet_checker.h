@@ -12,7 +12,7 @@ namespace palmgrove {
 
 class InternetChecker : public Behaviour {
  public:
-  // Check settings
+  // Check Settings
   float checkIntervalSeconds = 5;  // real seconds between readings
   bool fireEventOnStart = true;    // raise the event of the first reading
 

@@ -36,20 +36,20 @@ class MaintenanceVersionGate : public Behaviour {
   bool blockIfUpdateAvailable = false;  // chooses the default update text
   WiredEvent<> OnReady;
 
-  // UI - Update panel
+  // UI - Update Panel
   Ref<GameObject> updatePanel;
   Ref<Text> updateText;
   Ref<Button> updateButton;
   Ref<Button> updateExitButton;
 
-  // UI - Maintenance panel
+  // UI - Maintenance Panel
   Ref<GameObject> maintenancePanel;
   Ref<Text> maintenanceText;
   Ref<Button> maintenanceUrlButton;
   Ref<Button> maintenanceExitButton;
   std::string maintenanceUrl;  // the link button shows only when this is not blank
 
-  // UI - Announcement panel
+  // UI - Announcement Panel
   Ref<GameObject> announcementPanel;
   Ref<Text> announcementText;
   Ref<Button> announcementOkButton;
