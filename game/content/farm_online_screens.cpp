@@ -74,10 +74,11 @@ void BuildFarmLaunchGate() {
   GameObject* canvas = ScreenCanvas(*root, "GateCanvas", kToastSortingOrder + 10);
 
   const GatePanel maintenance = BuildGatePanel(*canvas, "MaintenancePanel", "Maintenance");
-  Button* link = UiTextButton(*maintenance.panel, "MaintenanceUrlButton", {0.5f, 0.5f}, {-130, -110}, {220, 64},
-                              kButtonColor, "Info");
-  Button* maintenanceExit = UiTextButton(*maintenance.panel, "MaintenanceExitButton", {0.5f, 0.5f}, {130, -110},
+  // The exit stays in the middle; the link, shown only with an address, sits under it.
+  Button* maintenanceExit = UiTextButton(*maintenance.panel, "MaintenanceExitButton", {0.5f, 0.5f}, {0, -110},
                                          {220, 64}, kExitFace, "Keluar");
+  Button* link = UiTextButton(*maintenance.panel, "MaintenanceUrlButton", {0.5f, 0.5f}, {0, -190}, {220, 64},
+                              kButtonColor, "Info");
 
   const GatePanel update = BuildGatePanel(*canvas, "UpdatePanel", "Update");
   Button* store =
