@@ -277,6 +277,7 @@ void SceneRenderer::DrawShadowMap(const Camera& camera, const Vector3& lightDire
   glViewport(0, 0, kShadowMapSize, kShadowMapSize);
   glDisable(GL_SCISSOR_TEST);
   glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);  // without it nothing reaches the map's depth and no shadow falls
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
   DrawRenderers(true, lightViewProj_.data(), 0);

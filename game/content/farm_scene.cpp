@@ -20,6 +20,7 @@ void BuildFarmScene() {
   BuildFarmRats();
   BuildFarmControls();
   BuildFarmOnline();
+  BuildFarmSettings();
 }
 
 }  // namespace palmgrove

@@ -42,5 +42,6 @@ void BuildFarmRats();            // the rat, its burrow and the navigation mesh 
 void BuildFarmOnline();          // presence, the players-online label and the username panel
 void BuildFarmBanScreen();       // the ban check with its ban screen (kept for the whole run)
 void BuildFarmLaunchGate();      // the launch gate's panels, when a backend is configured
+void BuildFarmSettings();        // the settings panels, the field's loading panel and the reward money
 
 }  // namespace palmgrove
