@@ -1,6 +1,7 @@
 #include "engine/text/clock.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 
 namespace engine {
@@ -31,6 +32,11 @@ std::int64_t UnixSecondsNow() { return WallClock::UnixNow(); }
 std::int64_t WallClock::UnixNow() {
   if (Override()) return *Override();
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+std::int64_t WallClock::UnixMillisNow() {
+  if (Override()) return *Override() * 1000;
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 void WallClock::SetOverride(std::int64_t unixSeconds) { Override() = unixSeconds; }
 void WallClock::ClearOverride() { Override().reset(); }
@@ -63,6 +69,31 @@ std::string FormatDateTime(const LocalDateTime& t, std::string_view pattern) {
       ++i;
     }
   }
+  return out;
+}
+
+std::string FormatUtcIso8601(std::int64_t unixMillis) {
+  const std::int64_t millis = ((unixMillis % 1000) + 1000) % 1000;
+  const std::time_t seconds = static_cast<std::time_t>((unixMillis - millis) / 1000);
+  std::tm tm{};
+  gmtime_r(&seconds, &tm);
+  const LocalDateTime utc{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+  std::string out = FormatDateTime(utc, "yyyy-MM-ddTHH:mm:ss.");
+  AppendPadded(out, static_cast<int>(millis), 3);
+  out += 'Z';
+  return out;
+}
+
+std::string FormatLocalTimeWithOffset(std::time_t unixSeconds) {
+  std::tm tm{};
+  localtime_r(&unixSeconds, &tm);
+  const LocalDateTime local{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+  std::string out = FormatDateTime(local, "yyyy-MM-dd HH:mm:ss ");
+  const long offsetMinutes = tm.tm_gmtoff / 60;
+  out += offsetMinutes < 0 ? '-' : '+';
+  AppendPadded(out, static_cast<int>(std::labs(offsetMinutes) / 60), 2);
+  out += ':';
+  AppendPadded(out, static_cast<int>(std::labs(offsetMinutes) % 60), 2);
   return out;
 }
 

@@ -1,5 +1,6 @@
-// The online layer of the farm: the presence heartbeat with the players-online label, and the
-// username panel of a first launch. The statistics client makes itself on first use.
+// The online layer of the farm: the presence heartbeat with the players-online label, the
+// username panel of a first launch, the ban screen, the launch gate and the reachability
+// watcher. The statistics client and the Discord notifier make themselves.
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
@@ -7,6 +8,7 @@
 #include "engine/ui/widgets.h"
 #include "game/content/builders.h"
 #include "game/content/farm_scene.h"
+#include "game/online/internet_checker.h"
 #include "game/online/online_player_count_text.h"
 #include "game/online/player_online_heartbeat_manager.h"
 #include "game/online/username_register_client.h"
@@ -63,6 +65,10 @@ void BuildFarmOnline() {
   });
 
   BuildUsernamePanel(*canvas);
+  BuildFarmBanScreen();
+  BuildFarmLaunchGate();
+  // The reachability watcher: the scene connects nothing to it yet.
+  CreateGameObject("InternetChecker")->AddComponent<InternetChecker>();
 }
 
 }  // namespace palmgrove

@@ -49,6 +49,8 @@ void BuildFarmControls();        // the on-screen controls shown, the crosshair,
 void BuildFarmDialog();          // Nenek Sumi's house, the eviction negotiation and its dialog screen
 void BuildFarmRats();            // the rat, its burrow and the navigation mesh it runs on
 void BuildFarmOnline();          // presence, the players-online label and the username panel
+void BuildFarmBanScreen();       // the ban check with its ban screen (kept for the whole run)
+void BuildFarmLaunchGate();      // the launch gate's panels, when a backend is configured
 void BuildFarmSettings();        // the settings panels, the field's loading panel and the reward money
 
 }  // namespace palmgrove

@@ -5,6 +5,7 @@
 #include "game/content/farm_textures.h"
 #include "game/content/obstacle_templates.h"
 #include "game/content/palm_templates.h"
+#include "game/online/discord_hook_manager.h"
 
 namespace palmgrove {
 
@@ -13,6 +14,8 @@ void RegisterGame(engine::Runtime& runtime) {
   RegisterPalmTemplates(runtime);
   RegisterObstacleTemplates(runtime);
   runtime.RegisterScene(kFarmScene, [] { BuildFarmScene(); });
+  // The Discord notifier lives for the whole run, made before the first scene.
+  runtime.AddBeforeSceneLoadHook([] { DiscordHookManager::EnsureExistsAtStartUp(); });
 }
 
 void StartGame(engine::Runtime& runtime) {

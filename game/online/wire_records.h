@@ -114,4 +114,73 @@ struct UserStatsResponse {
   }
 };
 
+struct BanStatusData {
+  bool is_banned = false;
+  std::string reason;
+  template <class V>
+  void Visit(V& v) {
+    v("is_banned", is_banned);
+    v("reason", reason);
+  }
+};
+
+struct BanStatusResponse {
+  bool ok = false;
+  std::optional<BanStatusData> data;
+  template <class V>
+  void Visit(V& v) {
+    v("ok", ok);
+    v("data", data);
+  }
+};
+
+struct MaintenanceInfo {
+  bool enabled = false;
+  std::string message;
+  template <class V>
+  void Visit(V& v) {
+    v("enabled", enabled);
+    v("message", message);
+  }
+};
+
+struct UpdateInfo {
+  std::string version;  // the latest version, dotted numbers
+  std::string message;
+  template <class V>
+  void Visit(V& v) {
+    v("version", version);
+    v("message", message);
+  }
+};
+
+struct AnnouncementInfo {
+  bool enabled = false;
+  std::string message;
+  template <class V>
+  void Visit(V& v) {
+    v("enabled", enabled);
+    v("message", message);
+  }
+};
+
+// The launch status. A part the answer lacks reads as absent.
+struct StatusResponse {
+  bool ok = false;
+  std::string platform;
+  std::optional<MaintenanceInfo> maintenance;
+  std::optional<UpdateInfo> update;
+  std::optional<AnnouncementInfo> announcement;
+  std::string storeUrl;
+  template <class V>
+  void Visit(V& v) {
+    v("ok", ok);
+    v("platform", platform);
+    v("maintenance", maintenance);
+    v("update", update);
+    v("announcement", announcement);
+    v("storeUrl", storeUrl);
+  }
+};
+
 }  // namespace palmgrove

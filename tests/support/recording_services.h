@@ -1,7 +1,7 @@
 #pragma once
-// Stand-ins for services the game reports to (the Discord notifier and the ban check, which it
-// does not hold yet, and the backend's statistics client in place of the real one): each
-// records what reaches it, so a test can put one in the scene and see what the game sends.
+// Stand-ins for services the game reports to (the Discord notifier, the ban check and the
+// backend's statistics client, each in place of the real one): each records what reaches it,
+// so a test of a caller can put one in the scene and see what the game sends.
 
 #include <cstdint>
 #include <functional>

@@ -332,6 +332,18 @@ struct TestBackend::Impl {
               "application/json", count});
     } else if (what == "html") {
       Script({TextField(body, "path"), status > 0 ? status : 200, kHtmlPage, "text/html", count});
+    } else if (what == "status") {
+      const auto flag = [&](const char* key) { return body.contains(key) && body[key].is_boolean() && body[key].get<bool>(); };
+      StatusSettings next;
+      next.maintenance = flag("maintenance");
+      next.maintenanceMessage = TextField(body, "maintenanceMessage");
+      if (body.contains("latestVersion")) next.latestVersion = TextField(body, "latestVersion");
+      next.updateMessage = TextField(body, "updateMessage");
+      next.announcement = flag("announcement");
+      next.announcementMessage = TextField(body, "announcementMessage");
+      next.storeUrl = TextField(body, "storeUrl");
+      std::lock_guard lock(mutex);
+      this->status = std::move(next);
     } else if (what == "delay") {
       delayMs = std::max<std::int64_t>(0, IntField(body, "ms"));
     } else {
@@ -482,6 +494,14 @@ void TestBackend::SetMaxUsernameLength(int characters) {
 void TestBackend::SetStatus(StatusSettings status) {
   std::lock_guard lock(impl_->mutex);
   impl_->status = std::move(status);
+}
+
+std::string TestBackend::WebhookUrl(std::string_view channel) const {
+  return baseUrl() + "/webhooks/" + std::string(channel);
+}
+
+std::vector<RecordedRequest> TestBackend::WebhookPosts(std::string_view channel) const {
+  return RequestsTo("POST", "/webhooks/" + std::string(channel));
 }
 
 std::vector<RecordedRequest> TestBackend::Requests() const {

@@ -91,6 +91,12 @@ class TestBackend {
   void SetMaxUsernameLength(int characters);
   void SetStatus(StatusSettings status);
 
+  // --- The webhook receiver ---------------------------------------------------------------
+  // A post to "/webhooks/<channel>" is answered 204, as a chat service's webhook answers, and
+  // kept with the other requests.
+  std::string WebhookUrl(std::string_view channel) const;
+  std::vector<RecordedRequest> WebhookPosts(std::string_view channel) const;
+
   // --- What came in ---------------------------------------------------------------------
   std::vector<RecordedRequest> Requests() const;
   std::vector<RecordedRequest> RequestsTo(std::string_view method, std::string_view path) const;
