@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <system_error>
 #include <utility>
 
@@ -175,6 +176,12 @@ void PlayerPrefsStore::SetInt(std::string_view key, std::int32_t value) {
   dirty_[std::string(key)] = Value(value);
 }
 void PlayerPrefsStore::SetFloat(std::string_view key, float value) {
+  // SQLite keeps a NaN as NULL, which the value column refuses: one such value would fail every
+  // later flush, and with it everything else the player changes.
+  if (!std::isfinite(value)) {
+    Log::Warning("[PlayerPrefs] Nilai bukan angka untuk " + std::string(key) + " diabaikan.");
+    return;
+  }
   entries_[std::string(key)] = value;
   dirty_[std::string(key)] = Value(value);
 }

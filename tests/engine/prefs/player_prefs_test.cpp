@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <thread>
@@ -42,6 +43,22 @@ TEST_F(PlayerPrefsTest, OnlyFlushedWritesSurviveACrash) {
   EXPECT_EQ(PlayerPrefs::GetInt("kept"), 1);
   EXPECT_FALSE(PlayerPrefs::HasKey("lost"));
   EXPECT_EQ(PlayerPrefs::GetString("text"), "ada");
+}
+
+TEST_F(PlayerPrefsTest, ANonFiniteFloatIsRefusedAndTheStoreKeepsFlushing) {
+  PlayerPrefs::SetFloat("f", 2.5f);
+  PlayerPrefs::Save();
+  for (const float bad : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                          std::numeric_limits<float>::quiet_NaN()}) {
+    PlayerPrefs::SetFloat("f", bad);
+    PlayerPrefs::SetFloat("fresh", bad);
+  }
+  PlayerPrefs::SetInt("after", 3);
+  PlayerPrefs::Save();
+  RestartAfterCrash();
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("f"), 2.5f);
+  EXPECT_FALSE(PlayerPrefs::HasKey("fresh"));
+  EXPECT_EQ(PlayerPrefs::GetInt("after"), 3) << "the flush after a refused value still reaches the file";
 }
 
 TEST_F(PlayerPrefsTest, ACleanQuitFlushesAndDeleteAllClearsTheFile) {
