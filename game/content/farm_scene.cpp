@@ -19,6 +19,7 @@ void BuildFarmScene() {
   BuildFarmDialog();
   BuildFarmControls();
   BuildFarmOnline();
+  BuildFarmDeveloperTools();
 }
 
 }  // namespace palmgrove

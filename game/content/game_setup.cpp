@@ -3,6 +3,8 @@
 #include "game/content/farm_scene.h"
 #include "game/content/obstacle_templates.h"
 #include "game/content/palm_templates.h"
+#include "game/content/title_scene.h"
+#include "game/content/tree_blast_scene.h"
 
 namespace palmgrove {
 
@@ -10,11 +12,13 @@ void RegisterGame(engine::Runtime& runtime) {
   RegisterPalmTemplates(runtime);
   RegisterObstacleTemplates(runtime);
   runtime.RegisterScene(kFarmScene, [] { BuildFarmScene(); });
+  runtime.RegisterScene(kTitleScene, [] { BuildTitleScene(); });
+  runtime.RegisterScene(kTreeBlastScene, [] { BuildTreeBlastScene(); });
 }
 
-void StartGame(engine::Runtime& runtime) {
+bool StartGame(engine::Runtime& runtime, const std::string& scene) {
   RegisterGame(runtime);
-  runtime.LoadSceneNow(kFarmScene);
+  return runtime.LoadSceneNow(scene);
 }
 
 }  // namespace palmgrove

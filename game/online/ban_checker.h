@@ -20,6 +20,8 @@ class BanChecker : public Behaviour {
 
   // Starts watching `username` (trimmed): a check at once and then periodic ones.
   virtual void Initialize(const std::string& username) = 0;
+  // The last known ban state: while banned, the ban screen holds the game still.
+  virtual bool IsBanned() const = 0;
 };
 
 }  // namespace palmgrove

@@ -1,0 +1,17 @@
+#include "game/content/developer_keys.h"
+
+#include "engine/input/input_system.h"
+
+namespace palmgrove {
+
+void DeveloperKeys::Update() {
+  if (!Input::GetKey(KeyCode::LeftControl) && !Input::GetKey(KeyCode::RightControl)) return;
+  if (Input::GetKeyDown(KeyCode::G)) {
+    if (GridEditorTool* tool = gridTool.get()) tool->GenerateGrid();
+  }
+  if (Input::GetKeyDown(KeyCode::P)) {
+    if (AutoPlantAllPlotsTemp* filler = tempTrees.get()) filler->SpawnNow();
+  }
+}
+
+}  // namespace palmgrove

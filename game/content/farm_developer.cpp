@@ -1,0 +1,53 @@
+// The farm's developer tools: the time speed-up (Ctrl+T), the frame cap lifted after 3 s, the
+// profiler's memory limit, the terrain's detail by the quality level, and the plot grid tool
+// with the temporary palms (Ctrl+G, Ctrl+P) on a spare patch of land behind the start.
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/render/terrain.h"
+#include "game/content/developer_keys.h"
+#include "game/content/farm_scene.h"
+#include "game/extras/cheat_manager.h"
+#include "game/extras/fps_test.h"
+#include "game/extras/profiler_manager.h"
+#include "game/extras/terrain_quality_settings.h"
+#include "game/plantation/auto_plant_all_plots_temp.h"
+#include "game/plantation/grid_editor_tool.h"
+
+namespace palmgrove {
+
+namespace {
+// Behind the start and left of it, clear of the field, the well, the cars and the road.
+constexpr Vector3 kPlotGridCorner{-34, 0, -16};
+constexpr float kGroundSize = 400;  // m, as the farm's ground
+}  // namespace
+
+void BuildFarmDeveloperTools() {
+  GameObject* developer = CreateGameObject("DeveloperTools");
+  developer->AddComponent<FPS_Test>();
+  developer->AddComponent<ProfilerManager>();
+  // The time speed-up outlives the farm: its own object, kept across scene loads.
+  if (!CheatManager::Instance()) CreateGameObject("CheatManager")->AddComponent<CheatManager>();
+
+  // The ground as a terrain, for the detail distances the quality level sets.
+  GameObject* terrainObject = CreateGameObject("Terrain");
+  terrainObject->transform().SetPosition({-kGroundSize / 2, 0, -kGroundSize / 2});
+  terrainObject->AddComponent<Terrain>([](Terrain& t) { t.size = {kGroundSize, 30, kGroundSize}; });
+  terrainObject->AddComponent<TerrainQualitySettings>();
+
+  GameObject* grid = CreateGameObject("PlotGridTool");
+  grid->transform().SetPosition(kPlotGridCorner);
+  auto* tool = grid->AddComponent<GridEditorTool>([](GridEditorTool& g) {
+    g.rows = 3;
+    g.columns = 4;
+    g.startingPlotId = 101;
+    g.plotPrefab = FarmPlotTemplate();
+  });
+  auto* filler = grid->AddComponent<AutoPlantAllPlotsTemp>([](AutoPlantAllPlotsTemp& a) { a.runOnStart = false; });
+  developer->AddComponent<DeveloperKeys>([&](DeveloperKeys& k) {
+    k.gridTool = tool;
+    k.tempTrees = filler;
+  });
+}
+
+}  // namespace palmgrove
