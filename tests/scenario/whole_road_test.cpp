@@ -346,14 +346,14 @@ TEST_F(WholeRoadTest, FromSeedlingsToMoneyAtTheFactoryKeptAfterARestart) {
   // No backend is configured: a first launch asks for a username, and registering cannot reach
   // anybody. The panel stays on the HUD and the farm plays on around it.
   ASSERT_TRUE(FarmPlayer::Shows("UsernamePanel"));
-  me.ClickOn("UsernameInput");
+  Me().ClickOn("UsernameInput");
   engine::InputEvent typed;
   typed.type = engine::InputEvent::Type::Text;
   typed.name = "Petani 01";
   runtime_->System<engine::InputSystem>().Queue(typed);
-  me.Frames();
-  me.ClickOn("DaftarButton");
-  me.Frames(2);
+  Me().Frames();
+  Me().ClickOn("DaftarButton");
+  Me().Frames(2);
   EXPECT_EQ(FarmPlayer::Label("NotificationText"), "Tidak dapat terhubung ke server.");
 
   // The seedling shop: two seedlings with the counter.
