@@ -17,7 +17,7 @@ namespace {
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() &&
          std::equal(prefix.begin(), prefix.end(), text.begin(),
-                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+                    [](char want, char got) { return std::tolower(static_cast<unsigned char>(got)) == want; });
 }
 
 // xdg-open finds the desktop's browser; it runs beside the game and is reaped when it ends.

@@ -49,7 +49,7 @@ void Profiler::EndFrame() {
   const int n = std::snprintf(line, sizeof line, "frame %llu real %.6f game %.6f memory %llu\n",
                               static_cast<unsigned long long>(sample.frame), sample.realSeconds, sample.gameSeconds,
                               static_cast<unsigned long long>(sample.memoryInUse));
-  if (n <= 0 || logBytes_ + static_cast<std::uint64_t>(n) > limit) return;
+  if (n <= 0 || logBytes_ + static_cast<std::uint64_t>(n) > kMaxLogBytes) return;
   logStream_.write(line, n);
   logBytes_ += static_cast<std::uint64_t>(n);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The engine's frame profiler: while enabled it keeps a sample of every frame (its real and game
 // time and the memory the process has in use), as many as fit in its memory limit, dropping the
-// oldest; with its log file on it also writes each sample as a line of text there, until the
-// file reaches the same limit. The limit is a signed 32-bit number of bytes, as the platform's
+// oldest; with its log file on it also writes each sample as a line of text there, up to 64 MiB
+// a file. The limit is a signed 32-bit number of bytes, as the platform's
 // is; a negative one is refused.
 
 #include <cstdint>
@@ -23,6 +23,8 @@ class Profiler : public RuntimeSystem {
     double gameSeconds = 0;  // the frame's game time
     std::uint64_t memoryInUse = 0;  // bytes resident
   };
+
+  static constexpr std::uint64_t kMaxLogBytes = 64ull << 20;
 
   explicit Profiler(Runtime& runtime) : runtime_(runtime) {}
   void EndFrame() override;
