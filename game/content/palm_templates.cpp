@@ -9,6 +9,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/renderers.h"
 #include "game/content/builders.h"
+#include "game/core/billboard_ui.h"
 #include "game/engine_aliases.h"
 #include "game/plantation/fallen_fruit_saveable.h"
 #include "game/plantation/palm_tree_growth.h"
@@ -106,6 +107,8 @@ void BuildPalm(GameObject& root) {
     t.text = "0";
     t.characterSize = 0.25f;
   });
+  // The icon left of the count as the player sees it, from whatever side.
+  label->AddComponent<BillboardUI>([](BillboardUI& b) { b.mode = BillboardUI::BillboardMode::LookAwayFromCamera; });
   label->SetActive(false);
 
   GameObject* water = Child(root, "WaterIcon", {0, kSeedlingLift + 0.9f, 0});
