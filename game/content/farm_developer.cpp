@@ -1,5 +1,4 @@
-// The farm's developer tools: the time speed-up (Ctrl+T), the frame cap lifted after 3 s, the
-// profiler's memory limit, the terrain's detail by the quality level, and the plot grid tool
+// The farm's developer tools: the time speed-up (Ctrl+T), the profiler's memory limit, the terrain's detail by the quality level, and the plot grid tool
 // with the temporary palms (Ctrl+G, Ctrl+P) on a spare patch of land behind the start.
 
 #include "engine/core/game_object.h"
@@ -8,7 +7,6 @@
 #include "game/content/developer_keys.h"
 #include "game/content/farm_scene.h"
 #include "game/extras/cheat_manager.h"
-#include "game/extras/fps_test.h"
 #include "game/extras/profiler_manager.h"
 #include "game/extras/terrain_quality_settings.h"
 #include "game/plantation/auto_plant_all_plots_temp.h"
@@ -24,7 +22,6 @@ constexpr float kGroundSize = 400;  // m, as the farm's ground
 
 void BuildFarmDeveloperTools() {
   GameObject* developer = CreateGameObject("DeveloperTools");
-  developer->AddComponent<FPS_Test>();
   developer->AddComponent<ProfilerManager>();
   // The time speed-up outlives the farm: its own object, kept across scene loads.
   if (!CheatManager::Instance()) CreateGameObject("CheatManager")->AddComponent<CheatManager>();

@@ -40,7 +40,7 @@ void BuildFarmPointerRelease();  // frees the pointer in PC control for the HUD 
 void BuildFarmControls();        // the on-screen controls shown, the crosshair, PC/Mobile toggle
 void BuildFarmDialog();          // Nenek Sumi's house, the eviction negotiation and its dialog screen
 void BuildFarmOnline();          // presence, the players-online label and the username panel
-void BuildFarmDeveloperTools();  // time speed-up, frame cap, profiler, terrain detail, plot grid tool
+void BuildFarmDeveloperTools();  // time speed-up, profiler, terrain detail, plot grid tool
 
 // A planting plot of the field, with the field's palm (the plot grid tool lays these out).
 engine::Template FarmPlotTemplate();

@@ -12,6 +12,7 @@
 #include "game/content/builders.h"
 #include "game/content/terrain_tree_view.h"
 #include "game/extras/auto_hide.h"
+#include "game/extras/fps_test.h"
 #include "game/extras/terrain_quality_settings.h"
 #include "game/extras/tree_explosion.h"
 
@@ -87,6 +88,8 @@ void BuildTreeBlastScene() {
   ground->AddComponent<TerrainTreeView>([](TerrainTreeView& v) { v.treeTemplate = StandingTree(); });
   ground->AddComponent<TerrainQualitySettings>();
 
+  // A developer's scene: the frame cap lifted after 3 s, whatever the settings say.
+  CreateGameObject("FPS_Test")->AddComponent<FPS_Test>();
   CreateGameObject("TreeExplosion")->AddComponent<TreeExplosion>([](TreeExplosion& e) {
     e.DeadReplace = DeadTree();
     e.Explosion = BlastEffect();

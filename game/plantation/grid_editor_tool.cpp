@@ -43,7 +43,7 @@ void GridEditorTool::GenerateGrid() {
     for (int c = 0; c < columnCount; ++c) {
       GameObject* plot = Instantiate(plotPrefab, origin + SlotOffset(r, c), Quaternion::identity(), &parent);
       const long long number = static_cast<long long>(startingPlotId) + static_cast<long long>(r) * columnCount + c;
-      plot->name = "Plot_" + std::to_string(number);
+      plot->name = Format("Plot_{0}", number);
       if (auto* behaviour = plot->GetComponent<PlotBehavior>()) behaviour->plotId = plot->name;
       generatedPlots[static_cast<std::size_t>(r) * static_cast<std::size_t>(columnCount) + static_cast<std::size_t>(c)] =
           plot;
