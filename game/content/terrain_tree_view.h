@@ -1,7 +1,7 @@
 #pragma once
 // Draws the trees of the terrain on its object: one object per tree, made from a template, made
-// again whenever the terrain's trees change, and only for the trees within its tree distance of
-// the main camera (its level of detail).
+// again whenever the terrain's trees or its tree distance change, for the trees that lie within
+// that distance of the main camera at that moment (the scenes that use it keep their camera still).
 
 #include <cstdint>
 
