@@ -1,5 +1,7 @@
 #include "game/plantation/auto_plant_all_plots_temp.h"
 
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -24,17 +26,13 @@ void AutoPlantAllPlotsTemp::Start() {
 
 void AutoPlantAllPlotsTemp::SpawnNow() { StartCoroutine(SpawnRoutine()); }
 
-bool AutoPlantAllPlotsTemp::HoldsTree(const PlotBehavior& plot) {
+bool AutoPlantAllPlotsTemp::HoldsTree(const PlotBehavior& plot, const std::unordered_set<std::string>& temporaryNames) {
   if (plot.HasTree()) return true;
   const GameObject& go = plot.gameObject();
   if (!go.GetComponentsInChildren<PalmTreeSaveable>(true).empty()) return true;
   if (!go.GetComponentsInChildren<TempPalmTreeMarker>(true).empty()) return true;
   // A temporary tree made without the plot as its parent is known by its name.
-  const std::string name = TempTreeName(plot);
-  for (const TempPalmTreeMarker* marker : FindObjectsOfType<TempPalmTreeMarker>(true)) {
-    if (marker->gameObject().name == name) return true;
-  }
-  return false;
+  return temporaryNames.contains(TempTreeName(plot));
 }
 
 Routine AutoPlantAllPlotsTemp::SpawnRoutine() {
@@ -45,13 +43,17 @@ Routine AutoPlantAllPlotsTemp::SpawnRoutine() {
   }
   std::vector<Ref<PlotBehavior>> plots;
   for (PlotBehavior* plot : FindObjectsOfType<PlotBehavior>()) plots.emplace_back(plot);
+  std::unordered_set<std::string> temporaryNames;
+  for (const TempPalmTreeMarker* marker : FindObjectsOfType<TempPalmTreeMarker>(true)) {
+    temporaryNames.insert(marker->gameObject().name);
+  }
 
   int spawned = 0;
   int skipped = 0;
   for (const Ref<PlotBehavior>& ref : plots) {
     PlotBehavior* plot = ref.get();
     if (!plot) continue;  // gone while the filling waited a frame
-    if (HoldsTree(*plot)) {
+    if (HoldsTree(*plot, temporaryNames)) {
       ++skipped;
       continue;
     }
@@ -61,6 +63,7 @@ Routine AutoPlantAllPlotsTemp::SpawnRoutine() {
       continue;
     }
     SpawnOn(*plot);
+    temporaryNames.insert(TempTreeName(*plot));
     ++spawned;
     if (spawned % kTreesPerFrame == 0) co_await NextFrame{};
   }

@@ -5,6 +5,7 @@
 // ten trees a frame.
 
 #include <string>
+#include <unordered_set>
 
 #include "engine/core/behaviour.h"
 #include "engine/routines/routine.h"
@@ -36,7 +37,7 @@ class AutoPlantAllPlotsTemp : public Behaviour {
  private:
   Routine SpawnRoutine();
   // Whether the plot holds a palm already, real or temporary.
-  static bool HoldsTree(const PlotBehavior& plot);
+  static bool HoldsTree(const PlotBehavior& plot, const std::unordered_set<std::string>& temporaryNames);
   void SpawnOn(PlotBehavior& plot);
 };
 

@@ -92,11 +92,12 @@ TEST_F(AutoPlantAllPlotsTempTest, RunningTwiceMakesNoDuplicatesAndSkipsWhatHolds
   // A palm planted for real stands on plot 3.
   Step();
   planted.RestoreTree();
+  filler.parentToPlot = false;  // the tree stands apart, known by its name
   filler.SpawnNow();
   StepFrames(3);
   EXPECT_TRUE(log().Contains("[AutoPlantAllPlotsTemp] Spawned 1 temporary trees, skipped 2 plots."));
   EXPECT_TRUE(log().Has(LogLevel::Warning, "[AutoPlantAllPlotsTemp] Plot_2: treePrefab not assigned, skipped."));
-  filler.parentToPlot = false;  // a second run finds the first run's trees all the same
+  EXPECT_EQ(GameObject::Find("TempTree_Plot_1")->transform().parent(), nullptr);
   filler.SpawnNow();
   StepFrames(3);
   EXPECT_TRUE(log().Contains("[AutoPlantAllPlotsTemp] Spawned 0 temporary trees, skipped 3 plots."));
