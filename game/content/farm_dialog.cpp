@@ -27,7 +27,6 @@
 #include "game/dialog/dialog_displayer.h"
 #include "game/dialog/dialog_penggusuran_rumah.h"
 #include "game/economy/money_manager.h"
-#include "game/extras/smooth_look_at_target.h"
 #include "game/player/dialog_camera_lock.h"
 #include "game/player/interactable_data.h"
 
@@ -226,23 +225,18 @@ void BuildFarmDialog() {
   // While the dialog runs: its screen shows and the player stands still, looking at Nenek Sumi;
   // the hand's prompt gives way to it.
   auto* lock = system->AddComponent<DialogCameraLock>([&](DialogCameraLock& l) { l.cameraLockTarget = nenek; });
-  // Nenek Sumi turns her head to the player while they talk, and back when they are done.
-  const Ref<SmoothLookAtTarget> glance = nenek->gameObject().AddComponent<SmoothLookAtTarget>();
   const Ref<GameObject> canvas(screen.canvas);
   const Ref<GameObject> prompt(GameObject::Find("InteractionPrompt"));
   const Ref<DialogCameraLock> lockRef(lock);
-  runner->_onDialogStarted.AddPersistentListener([canvas, prompt, lockRef, glance] {
+  runner->_onDialogStarted.AddPersistentListener([canvas, prompt, lockRef] {
     if (canvas) canvas->SetActive(true);
     if (prompt) prompt->SetActive(false);
     if (lockRef) lockRef->OnDialogStarted();
-    GameObject* player = GameObject::FindWithTag("Player");
-    if (glance && player) glance->LookAtTarget(&player->transform());
   });
-  runner->_onDialogFinished.AddPersistentListener([canvas, prompt, lockRef, glance] {
+  runner->_onDialogFinished.AddPersistentListener([canvas, prompt, lockRef] {
     if (canvas) canvas->SetActive(false);
     if (prompt) prompt->SetActive(true);
     if (lockRef) lockRef->OnDialogFinished();
-    if (glance) glance->ResetRotation();
   });
   // The hint to continue shows with sentences, not while the answers wait for a click.
   const Ref<GameObject> hint(screen.hint);
