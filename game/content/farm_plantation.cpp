@@ -3,6 +3,8 @@
 #include "game/content/farm_scene.h"
 #include "game/content/palm_templates.h"
 #include "game/plantation/palm_tree_growth.h"
+#include "game/plantation/palm_tree_optimizer.h"
+#include "game/plantation/shared_tree_audio.h"
 
 namespace palmgrove {
 
@@ -12,6 +14,10 @@ constexpr Vector3 kDemoPalmPosition{6, 0, 8};
 
 void BuildFarmPlantation() {
   Runtime& runtime = Runtime::Current();
+
+  // Shows the palms near the player and hides the far ones; the falling palms' shared sound.
+  CreateGameObject("PalmTreeOptimizer")->AddComponent<PalmTreeOptimizer>();
+  CreateGameObject("SharedTreeAudio")->AddComponent<SharedTreeAudio>();
 
   // A palm already watered, on the fastest preset, that starts by itself: it goes from
   // seedling to ripe in under ten minutes of play.

@@ -17,6 +17,7 @@ void BuildFarmScene() {
   BuildFarmFoodBag();
   BuildFarmPointerRelease();
   BuildFarmDialog();
+  BuildFarmRats();
   BuildFarmControls();
   BuildFarmOnline();
   BuildFarmDeveloperTools();

@@ -39,6 +39,7 @@ void BuildFarmFoodBag();         // the food-and-drink bag, its keyboard shop an
 void BuildFarmPointerRelease();  // frees the pointer in PC control for the HUD and panels; Escape
 void BuildFarmControls();        // the on-screen controls shown, the crosshair, PC/Mobile toggle
 void BuildFarmDialog();          // Nenek Sumi's house, the eviction negotiation and its dialog screen
+void BuildFarmRats();            // the rat, its burrow and the navigation mesh it runs on
 void BuildFarmOnline();          // presence, the players-online label and the username panel
 void BuildFarmDeveloperTools();  // time speed-up, profiler, terrain detail, plot grid tool
 

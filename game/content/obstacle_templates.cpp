@@ -1,6 +1,7 @@
 #include "game/content/obstacle_templates.h"
 
 #include "engine/core/game_object.h"
+#include "engine/navigation/nav_mesh_obstacle.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/particle_system.h"
@@ -56,6 +57,12 @@ void BuildRock(GameObject& root) {
     c.size = kRockSize;
     c.center = {0, kRockSize.y / 2, 0};
   });
+  // Carved out of the ground's navigation mesh: the rats run around it.
+  root.AddComponent<NavMeshObstacle>([](NavMeshObstacle& o) {
+    o.shape = NavMeshObstacle::Shape::Box;
+    o.size = kRockSize;
+    o.center = {0, kRockSize.y / 2, 0};
+  });
   root.AddComponent<Rigidbody>([](Rigidbody& rb) {
     rb.SetMass(kRockMass);
     rb.SetIsKinematic(true);
@@ -78,6 +85,11 @@ void BuildWildTree(GameObject& root) {
     rb.SetMass(kTreeMass);
     rb.angularDrag = 1;
     rb.SetIsKinematic(true);
+  });
+  root.AddComponent<NavMeshObstacle>([](NavMeshObstacle& o) {
+    o.radius = kTrunkRadius;
+    o.height = kTrunkHeight;
+    o.center = {0, kTrunkHeight / 2, 0};
   });
   GameObject* trunk = Child(root, "Batang", {0, kTrunkHeight / 2, 0});
   trunk->SetTag("Tree");

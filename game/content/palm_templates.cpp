@@ -9,9 +9,12 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/renderers.h"
 #include "game/content/builders.h"
+#include "game/content/sounds.h"
 #include "game/core/billboard_ui.h"
 #include "game/engine_aliases.h"
 #include "game/plantation/fallen_fruit_saveable.h"
+#include "game/plantation/palm_leaves_swaying.h"
+#include "game/plantation/palm_tree_destructible.h"
 #include "game/plantation/palm_tree_growth.h"
 #include "game/plantation/palm_tree_saveable.h"
 
@@ -93,6 +96,10 @@ void BuildPalm(GameObject& root) {
     c.height = kTrunkTop + kGrownRootY;
   });
   Transform* crown = BuildCrown(*tree);
+  // Every frond below the crown sways, whatever mesh it carries.
+  crown->gameObject().AddComponent<PalmLeavesSwaying>([&](PalmLeavesSwaying& s) {
+    for (Transform* frond : crown->children()) s.leaves.emplace_back(frond);
+  });
   std::vector<Ref<GameObject>> fruits = BuildFruits(*tree);
 
   GameObject* label = Child(root, "HarvestUI", {0, 1.6f, 0});
@@ -133,6 +140,10 @@ void BuildPalm(GameObject& root) {
     g.waterIconObject = water;
   });
   root.AddComponent<PalmTreeSaveable>();
+  root.AddComponent<PalmTreeDestructible>([](PalmTreeDestructible& d) {
+    d.fallStartSound = Sounds::Get("crack");
+    d.fallImpactSound = Sounds::Get("thud");
+  });
 }
 
 void BuildFallenFruit(GameObject& root) {

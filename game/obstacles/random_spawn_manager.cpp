@@ -71,9 +71,15 @@ void RandomSpawnManager::OnEnable() {
   }
 }
 
-void RandomSpawnManager::Start() { InitializeSpawn(); }
+void RandomSpawnManager::Start() {
+  FindCullingTargets();
+  InitializeSpawn();
+}
 
-void RandomSpawnManager::Update() { RunPendingInitializations(); }
+void RandomSpawnManager::Update() {
+  RunPendingInitializations();
+  UpdateCulling();
+}
 
 void RandomSpawnManager::OnDestroy() { UnregisterSingleInstance(instance_, *this); }
 
@@ -264,6 +270,7 @@ bool RandomSpawnManager::TrySpawnObject(const std::string& id, bool rock, std::v
                                                    rotation, scale});
 
     spawnedObjects.push_back(SpawnedObjectInfo{id, obstacle, prefabIndex, rock, position, yaw, scale, true, {}, data});
+    EnterGrid(spawnedObjects.size() - 1);
     usedPoints.push_back(ground);
     ++activeObjectCount;
     return true;
@@ -302,6 +309,9 @@ void RandomSpawnManager::ClearSpawnedObjects() {
   pendingInitialize_.clear();
   activeObjectCount = 0;
   inactiveObjectCount = 0;
+  spatialGrid.clear();
+  gridCurrent_ = true;
+  currentCullingIndex = 0;
 }
 
 void RandomSpawnManager::ResetAllSpawnedObjects() {
@@ -413,6 +423,7 @@ void RandomSpawnManager::LoadSingleObject(const SpawnedObjectSaveData& entry) {
   data->Initialize(entry.uniqueId, entry.prefabName, entry.isRock, position, rotation, scale, kLoadedHealth);
   spawnedObjects.push_back(
       SpawnedObjectInfo{entry.uniqueId, obstacle, 0, entry.isRock, position, yaw, scale, true, {}, data});
+  EnterGrid(spawnedObjects.size() - 1);
   ++activeObjectCount;
 }
 
@@ -462,13 +473,14 @@ void RandomSpawnManager::OnObjectDestroyed(const std::string& objectId) {
   int& count = first->isActive ? activeObjectCount : inactiveObjectCount;
   count = std::max(0, count - 1);
   std::erase_if(spawnedObjects, same);
+  gridCurrent_ = false;  // the grid's indices moved with the list
 }
 
 void RandomSpawnManager::GetPerformanceStats(int& active, int& inactive, int& total, int& chunks) const {
   active = activeObjectCount;
   inactive = inactiveObjectCount;
   total = static_cast<int>(spawnedObjects.size());
-  chunks = 0;  // the culling grid comes with distance culling
+  chunks = static_cast<int>(spatialGrid.size());
 }
 
 }  // namespace palmgrove

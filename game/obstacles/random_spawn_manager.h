@@ -22,31 +22,30 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/events/event.h"
 #include "engine/math/quaternion.h"
 #include "engine/math/random.h"
 #include "engine/math/vector3.h"
+#include "engine/math/color.h"
 #include "engine/physics/layers.h"
+#include "engine/render/camera.h"
+#include "engine/render/frustum.h"
 #include "game/core/save_records.h"
 #include "game/engine_aliases.h"
 #include "game/obstacles/spawned_object_data.h"
+#include "game/plantation/culling_grid.h"
 
 namespace palmgrove {
 
 class SpawnedObjectTracker;
-
-// A chunk of the culling grid: (floor(x / size), floor(z / size)).
-struct ChunkPosition {
-  int x = 0;
-  int y = 0;
-  bool operator==(const ChunkPosition&) const = default;
-};
 
 // One listed obstacle, owned by the spawner's list.
 struct SpawnedObjectInfo {
@@ -58,7 +57,7 @@ struct SpawnedObjectInfo {
   float rotationY = 0;  // yaw, degrees
   Vector3 scale{1, 1, 1};
   bool isActive = true;         // shown
-  ChunkPosition chunkPosition;  // set when the obstacle enters the culling grid
+  ChunkCoord chunkPosition;  // set when the obstacle enters the culling grid
   Ref<SpawnedObjectData> data;  // the obstacle's record component, kept for the export
 };
 
@@ -87,6 +86,29 @@ class RandomSpawnManager : public Behaviour {
   // (negative after about 25 days of uptime). A test may give its own.
   std::function<std::int32_t()> tickCount = SystemTickCount;
 
+  // --- Culling: obstacles show within cullingDistance of the player and hide beyond it plus
+  // cullingBuffer, so that one in between keeps its state; a hidden obstacle's whole object is
+  // inactive. The settings panels write these at run time.
+  struct SpatialChunk {
+    ChunkCoord gridPosition;
+    std::vector<std::size_t> objects;  // indices into spawnedObjects
+    bool isActive = false;
+  };
+  Ref<Transform> playerTransform;      // found by the tag "Player" on the first frame when empty
+  float cullingDistance = 50;          // m, 20..200
+  float cullingBuffer = 10;            // m, 5..50
+  float cullingUpdateInterval = 0.5f;  // s between passes, 0.1..2
+  int objectsPerCullingUpdate = 50;    // obstacles per pass with the grid off, 10..200
+  float chunkSize = 25;                // m, 10..100
+  bool useSpatialGrid = true;
+  // A hidden obstacle also waits until it is in the camera's view before it shows.
+  bool useFrustumCulling = false;
+  Ref<Camera> frustumCamera;  // the main camera is taken on the first frame when the option is on
+  Color gizmoColor{0, 1, 0, 0.3f};
+  Color gizmoWireColor{0, 1, 0, 1};
+  bool showGizmosAlways = true;
+  bool showChunkGizmos = false;
+
   // Live obstacles in placement order, and the ids destroyed since the last fresh field.
   std::vector<SpawnedObjectInfo> spawnedObjects;
   std::unordered_set<std::string> destroyedObjectIds;
@@ -95,6 +117,10 @@ class RandomSpawnManager : public Behaviour {
   bool isSpawning = false;
   int activeObjectCount = 0;    // listed obstacles shown
   int inactiveObjectCount = 0;  // listed obstacles hidden
+  std::unordered_map<ChunkCoord, SpatialChunk, ChunkCoordHash> spatialGrid;
+  float cullingUpdateTimer = 0;
+  std::size_t currentCullingIndex = 0;
+  FrustumPlanes frustumPlanes{};
 
   Event<float> OnSpawnProgress;  // 0..1 of the ids of a run handled
   Event<> OnSpawnComplete;
@@ -130,6 +156,10 @@ class RandomSpawnManager : public Behaviour {
   void GetPerformanceStats(int& active, int& inactive, int& total, int& chunks) const;
   // Destroys every listed obstacle and empties the list (a rebuild: nothing reports a loss).
   void ClearSpawnedObjects();
+  // One culling pass now, whatever the timer says.
+  void RunCullingPass();
+  // Shows or hides one listed obstacle, keeping the counts.
+  void SetObjectActive(SpawnedObjectInfo& info, bool active);
 
  private:
   struct Kinds {
@@ -169,6 +199,17 @@ class RandomSpawnManager : public Behaviour {
   void StopRun();
   void RunPendingInitializations();
   void Info(const std::string& text) const;
+  void FindCullingTargets();
+  void UpdateCulling();
+  // Enters the listed obstacle at `index` into the grid.
+  void EnterGrid(std::size_t index);
+  // Every listed obstacle into a fresh grid: the list changed under it, the grid was switched
+  // on, or its chunk size changed.
+  void RebuildGrid();
+  void GridPass(const Vector3& player, bool viewTest);
+  void RotatingPass(const Vector3& player, bool viewTest);
+  void Decide(SpawnedObjectInfo& info, const Vector3& player, bool viewTest);
+  bool InView(const GameObject& obstacle) const;
 
   // The field's own random numbers, started from the seed at every placement: a seed always
   // gives its field, and the field leaves the game's shared random numbers as they were.
@@ -178,6 +219,9 @@ class RandomSpawnManager : public Behaviour {
   std::vector<PendingInitialize> pendingInitialize_;
   // A field loaded from a record that had spawned stays spawned, also once all of it is gone.
   bool holdsStoredField_ = false;
+  // The grid's indices match the list only while this holds; a pass rebuilds it otherwise.
+  bool gridCurrent_ = true;
+  float gridChunkSize_ = 0;
   static inline Ref<RandomSpawnManager> instance_;
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/obstacles/spawned_object_tracker.h"
+#include "game/plantation/palm_tree_destructible.h"
 #include "game/tools/axe_rig.h"
 
 namespace {
@@ -89,6 +90,9 @@ TEST_F(DestructibleTreeTest, AFallingTreeHarvestsARipePalmItStrikesOnceHoweverOf
   PalmTreeGrowth& palm = PalmAt({5.9f, 0, 16.5f}, true);
   const int ripe = palm.GetActiveFruitCount();
   ASSERT_GT(ripe, 0);
+  // A palm that stands however it is struck: the knock-down would lay it out of the second strike.
+  Destroy(palm.GetComponent<palmgrove::PalmTreeDestructible>());
+  Step();
   auto* counter = palm.transform().Find("Tree/Trunk")->gameObject().AddComponent<ContactCounter>([](ContactCounter& c) {
     c.from = "PohonLiar_2";
   });

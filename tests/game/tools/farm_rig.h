@@ -21,6 +21,7 @@
 #include "game/economy/inventory_manager.h"
 #include "game/missions/mission_manager.h"
 #include "game/plantation/palm_tree_growth.h"
+#include "game/plantation/palm_tree_optimizer.h"
 #include "game/plantation/plot_behavior.h"
 #include "game/player/first_person_controller.h"
 #include "game/player/player_mode_manager.h"
@@ -139,8 +140,16 @@ class FarmTest : public testing_support::RuntimeTest {
     EXPECT_NE(go, nullptr) << id;
     return *go->GetComponent<PlotBehavior>();
   }
-  // A seedling planted on the plot the way a tap plants it (one seedling used).
-  static PalmTreeGrowth& PlantOn(const std::string& plotId) {
+  // A seedling planted on the plot the way a tap plants it (one seedling used), and shown: the
+  // tree culling hides a new tree until its next pass, which comes here at once.
+  PalmTreeGrowth& PlantOn(const std::string& plotId) {
+    PalmTreeGrowth& palm = PlantHiddenOn(plotId);
+    Step();
+    if (PalmTreeOptimizer* culling = PalmTreeOptimizer::Instance()) culling->RunCullingPass();
+    return palm;
+  }
+  // The same, left to the tree culling: the tree shows at its next pass.
+  static PalmTreeGrowth& PlantHiddenOn(const std::string& plotId) {
     GiveSeedlings(1);
     PlotBehavior& plot = Plot(plotId);
     plot.PlantTree();

@@ -36,7 +36,7 @@ class SpearTest : public FarmTest {
 
   // A loose bunch of the field's palms at `position`, of the size a harvest gives it.
   static GameObject& BunchAt(const Vector3& position) {
-    const Template bunch = PlantOn("Plot_12").fallenFruitPrefab;
+    const Template bunch = PlantHiddenOn("Plot_12").fallenFruitPrefab;
     GameObject* go = Instantiate(bunch, position);
     go->transform().SetLocalScale({2, 2, 2});
     return *go;
