@@ -22,7 +22,7 @@ constexpr float kGroundSize = 400;  // m, as the farm's ground
 
 void BuildFarmDeveloperTools() {
   GameObject* developer = CreateGameObject("DeveloperTools");
-  developer->AddComponent<ProfilerManager>();
+  auto* profiler = developer->AddComponent<ProfilerManager>();
   // The time speed-up outlives the farm: its own object, kept across scene loads.
   if (!CheatManager::Instance()) CreateGameObject("CheatManager")->AddComponent<CheatManager>();
 
@@ -44,6 +44,7 @@ void BuildFarmDeveloperTools() {
   developer->AddComponent<DeveloperKeys>([&](DeveloperKeys& k) {
     k.gridTool = tool;
     k.tempTrees = filler;
+    k.profiler = profiler;
   });
 }
 

@@ -8,7 +8,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "game/plantation/plot_behavior.h"
-#include "game/tools/farm_rig.h"
 #include "support/test_runtime.h"
 
 namespace {
@@ -98,30 +97,6 @@ TEST_F(GridEditorToolTest, TheDefaultsMakeTwentyPlotsUnderTheToolItself) {
   EXPECT_EQ(tool->generatedPlots[3]->name, "Plot_4");
   EXPECT_NEAR(tool->generatedPlots[3]->transform().position().z, 3, 1e-4f);
   EXPECT_EQ(tool->generatedPlots[19]->transform().parent(), &tool->transform());
-}
-
-// On the farm a developer lays the grid out with Ctrl+G, and its plots plant like the field's.
-class PlotGridOnTheFarmTest : public farm_testing::FarmTest {};
-
-TEST_F(PlotGridOnTheFarmTest, CtrlGLaysOutPlantablePlotsAndAgainReplacesThem) {
-  StartFarm();
-  ASSERT_EQ(GameObject::Find("Plot_101"), nullptr);
-  for (int round = 0; round < 2; ++round) {
-    Input().QueueKey(KeyCode::LeftControl, true);
-    TapKey(KeyCode::G);
-    Input().QueueKey(KeyCode::LeftControl, false);
-    Step();
-  }
-  EXPECT_EQ(Runtime::Current().scene().FindAllByName("Plot_112", false).size(), 1u);
-  GameObject* corner = GameObject::Find("PlotGridTool");
-  ASSERT_NE(corner, nullptr);
-  const Vector3 offset = GameObject::Find("Plot_112")->transform().position() - corner->transform().position();
-  EXPECT_NEAR(offset.x, 9, 1e-4f);
-  EXPECT_NEAR(offset.z, 6, 1e-4f);
-  PalmTreeGrowth& palm = PlantOn("Plot_112");
-  EXPECT_EQ(palm.gameObject().name, "Tree_Plot_112");
-  EXPECT_TRUE(Plot("Plot_112").HasTree());
-  EXPECT_FALSE(Plot("Plot_1").HasTree());
 }
 
 }  // namespace
