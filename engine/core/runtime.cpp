@@ -29,6 +29,7 @@ Runtime::Runtime(RuntimeOptions options)
   Random::InitState(options_.randomSeed);
   // Input goes first in every frame, so that all later systems see this frame's presses.
   System<InputSystem>().SetClickHandler([](const std::string& name) { return ClickObjectByName(name); });
+  System<InputSystem>().SetValueHandler([](const std::string& name, float v) { return SetWidgetValueByName(name, v); });
   System<UiSystem>();
 }
 

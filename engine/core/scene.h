@@ -47,6 +47,10 @@ class Scene {
   T* FindObjectOfType(bool includeInactive = false) const;
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  // Calls fn(T&) for each component FindObjectsOfType would list, without making the list (the
+  // window walks its renderers every frame). fn must not add or remove components.
+  template <class T, class Fn>
+  void ForEachObjectOfType(Fn&& fn, bool includeInactive = false) const;
   std::size_t objectCount() const { return liveObjects_; }
   std::vector<GameObject*> RootObjects() const;
 
@@ -149,16 +153,23 @@ T* Scene::FindObjectOfType(bool includeInactive) const {
   return nullptr;
 }
 
+template <class T, class Fn>
+void Scene::ForEachObjectOfType(Fn&& fn, bool includeInactive) const {
+  for (auto& bucket : buckets_) {
+    if (bucket.items.empty() || !BucketIs<T>(bucket)) continue;
+    const bool exact = bucket.type == std::type_index(typeid(T));
+    for (Component* c : bucket.items.items()) {
+      if (!c || c->IsDestroyPending()) continue;
+      if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
+      fn(exact ? *static_cast<T*>(c) : *dynamic_cast<T*>(c));
+    }
+  }
+}
+
 template <class T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> found;
-  for (auto& bucket : buckets_) {
-    if (bucket.items.empty() || !BucketIs<T>(bucket)) continue;
-    for (Component* c : bucket.items.items()) {
-      if (!c || c->IsDestroyPending()) continue;
-      if (includeInactive || c->gameObject().activeInHierarchy()) found.push_back(dynamic_cast<T*>(c));
-    }
-  }
+  ForEachObjectOfType<T>([&found](T& c) { found.push_back(&c); }, includeInactive);
   return found;
 }
 

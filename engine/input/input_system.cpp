@@ -80,9 +80,12 @@ void InputSystem::BeginFrame() {
   queued_.clear();
 
   std::vector<std::string> clicks;
+  std::vector<const InputEvent*> values;
   for (const InputEvent& e : events) {
     if (e.type == InputEvent::Type::Click) {
       clicks.push_back(e.name);
+    } else if (e.type == InputEvent::Type::SetValue) {
+      values.push_back(&e);
     } else {
       Apply(e);
     }
@@ -90,6 +93,11 @@ void InputSystem::BeginFrame() {
   controls_.BeginFrame(frame_, *this);
   for (const std::string& name : clicks) {
     if (!clickHandler_ || !clickHandler_(name)) Log::Warning("[Input] Nothing to click named '" + name + "'");
+  }
+  for (const InputEvent* e : values) {
+    if (!valueHandler_ || !valueHandler_(e->name, e->x)) {
+      Log::Warning("[Input] No dropdown or slider to set named '" + e->name + "'");
+    }
   }
 }
 
@@ -139,6 +147,7 @@ void InputSystem::Apply(const InputEvent& e) {
       runtime_.RequestQuit();
       break;
     case InputEvent::Type::Click:
+    case InputEvent::Type::SetValue:
       break;
   }
 }
@@ -214,6 +223,7 @@ std::optional<MouseButton> MouseFromName(std::string_view name) {
 constexpr double kMaxScriptTime = 1e7;     // seconds, some four months of play
 constexpr float kMaxMouseMove = 10000;     // pixels in one frame
 constexpr float kMaxAxis = 1;              // the controls layer's axes are -1..1
+constexpr float kMaxWidgetValue = 1e6f;    // a slider's value or a dropdown's option
 
 bool ReadBounded(std::istringstream& in, float& out, float limit) {
   return static_cast<bool>(in >> out) && std::isfinite(out) && std::fabs(out) <= limit;
@@ -294,6 +304,12 @@ bool ParseInputScript(std::string_view text, std::vector<TimedInputEvent>& out, 
       e.name = RestOfLine(in);
       if (e.name.empty()) return fail("click needs an object name");
       e.type = InputEvent::Type::Click;
+    } else if (command == "select" || command == "slide") {
+      if (!(in >> e.name) || !ReadBounded(in, e.x, kMaxWidgetValue)) {
+        return fail(command + " needs NAME VALUE, the value from -1000000 to 1000000");
+      }
+      if (command == "select" && (e.x < 0 || e.x != std::floor(e.x))) return fail("select needs an option number from 0");
+      e.type = InputEvent::Type::SetValue;
     } else if (command == "type") {
       e.name = RestOfLine(in);
       e.type = InputEvent::Type::Text;

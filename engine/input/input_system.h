@@ -84,6 +84,9 @@ class InputSystem : public RuntimeSystem {
   // Where scripted clicks on objects go (the UI layer sets it).
   using ClickHandler = std::function<bool(const std::string& objectName)>;
   void SetClickHandler(ClickHandler handler) { clickHandler_ = std::move(handler); }
+  // Where scripted values for widgets go (a dropdown's option, a slider's value).
+  using ValueHandler = std::function<bool(const std::string& objectName, float value)>;
+  void SetValueHandler(ValueHandler handler) { valueHandler_ = std::move(handler); }
 
  private:
   struct Edge {
@@ -105,6 +108,7 @@ class InputSystem : public RuntimeSystem {
   std::vector<InputEvent> releases_;
   VirtualControls controls_;
   ClickHandler clickHandler_;
+  ValueHandler valueHandler_;
   KeyboardCapture keyboardCapture_;
   std::vector<KeyCode> capturedKeys_;
   HoldSet pointerFreeHolds_;

@@ -15,6 +15,8 @@ inline constexpr float Infinity = std::numeric_limits<float>::infinity();
 constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 constexpr int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 constexpr float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+// Clamp for values read back from a store or a file: NaN becomes the low end, never the value.
+constexpr float ClampStored(float v, float lo, float hi) { return v >= lo ? (v <= hi ? v : hi) : lo; }
 constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 float InverseLerp(float a, float b, float v);

@@ -95,7 +95,7 @@ class PenetrationProbe final : public btCollisionWorld::ContactResultCallback {
                            const btCollisionObjectWrapper* w1, int, int) override {
     const bool probeFirst = w0->getCollisionObject() == &probe_;
     const btCollisionObjectWrapper* other = probeFirst ? w1 : w0;
-    const auto* e = static_cast<const ColliderEntry*>(other->getCollisionShape()->getUserPointer());
+    const ColliderEntry* e = physics_detail::EntryOfSide(other);
     // Bodies that physics moves are pushed out by the solver instead: nothing pushes a controller.
     if (!e || e->motion() == physics_detail::Motion::Dynamic || !Blocks(self_, *e)) return 0;
     if (cp.getDistance() >= -kBackOff) return 0;

@@ -33,7 +33,7 @@ Rigidbody* Collider::attachedRigidbody() const {
       return live->body ? live->body->rb : nullptr;
   }
   // Not in the world: the body it would move with.
-  if (dynamic_cast<const GroundCollider*>(this)) return nullptr;
+  if (dynamic_cast<const GroundCollider*>(this) || dynamic_cast<const TerrainCollider*>(this)) return nullptr;
   for (const Transform* t = &transform(); t; t = t->parent()) {
     if (auto* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled()) return rb;
   }

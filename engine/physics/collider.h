@@ -8,9 +8,12 @@
 // collider's object and of its body's object, disabled ones too (as on the platform), right after
 // the physics step. Exit always follows Enter, also when the other side is disabled or destroyed.
 
+#include <memory>
+
 #include "engine/core/behaviour.h"
 #include "engine/math/vector3.h"
 #include "engine/physics/ray.h"
+#include "engine/physics/terrain_heights.h"
 
 namespace engine {
 
@@ -102,7 +105,15 @@ class CapsuleCollider : public Collider {
   }
 };
 
-// An endless flat ground at the object's height, facing up (the terrain of the farm).
+// An endless flat ground at the object's height, facing up.
 class GroundCollider : public Collider {};
+
+// A terrain's ground: the heights of a grid (see TerrainHeights) from the object's position, set
+// before the collider goes live. Nothing holds a body up past its edges. The object's rotation
+// and scale do not apply; a terrain is never carried by a rigid body.
+class TerrainCollider : public Collider {
+ public:
+  std::shared_ptr<const TerrainHeights> heights;
+};
 
 }  // namespace engine

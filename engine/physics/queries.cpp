@@ -148,7 +148,7 @@ class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
     if (cp.getDistance() > 0) return 0;
     const btCollisionObjectWrapper* other = w0->getCollisionObject() == &probe_ ? w1 : w0;
     // For a compound, the wrapper holds the child's shape, whose user pointer is its collider.
-    auto* e = static_cast<ColliderEntry*>(other->getCollisionShape()->getUserPointer());
+    const ColliderEntry* e = physics_detail::EntryOfSide(other);
     if (e && filter_.SeesInBullet(*e) && seen_.insert(e).second) found.push_back(e->collider);
     return 0;
   }

@@ -1,6 +1,10 @@
 // Collider shapes: their world-scale dimensions, the Bullet shapes made from them, and the
 // exact geometry (closest points, containment, bounds) that queries answer without Bullet.
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -34,6 +38,25 @@ Vector3 ClosestOnSegment(const Vector3& p, float halfHeight, int axis) {
 // The capsule's straight part lies along `axis` in the shape's frame; characters stand on Y.
 int CapsuleAxis(const ShapeParams& p) { return p.kind == ShapeKind::Character ? 1 : p.axis; }
 
+// Bullet's heightfield over the terrain's samples, holding them (it reads them where they lie)
+// and the edge information that keeps bodies sliding over the flat from catching on the seams
+// between its triangles.
+class TerrainShape final : public btHeightfieldTerrainShape {
+ public:
+  explicit TerrainShape(std::shared_ptr<const TerrainHeights> heights)
+      : btHeightfieldTerrainShape(heights->columns(), heights->rows(), heights->samples().data(), heights->minHeight(),
+                                  heights->maxHeight(), 1, false),
+        heights_(std::move(heights)) {
+    setLocalScaling(btVector3(heights_->cellSize(), 1, heights_->cellSize()));
+    buildAccelerator();
+    btGenerateInternalEdgeInfo(this, &edges_);
+  }
+
+ private:
+  std::shared_ptr<const TerrainHeights> heights_;
+  btTriangleInfoMap edges_;
+};
+
 }  // namespace
 
 ShapeKind KindOf(const Collider& c) {
@@ -42,6 +65,7 @@ ShapeKind KindOf(const Collider& c) {
   if (dynamic_cast<const SphereCollider*>(&c)) return ShapeKind::Sphere;
   if (dynamic_cast<const CapsuleCollider*>(&c)) return ShapeKind::Capsule;
   if (dynamic_cast<const GroundCollider*>(&c)) return ShapeKind::Ground;
+  if (dynamic_cast<const TerrainCollider*>(&c)) return ShapeKind::Terrain;
   return ShapeKind::Unknown;
 }
 
@@ -78,6 +102,9 @@ ShapeParams ComputeParams(const Collider& c, ShapeKind kind, const Vector3& s) {
       p.halfHeight = height * 0.5f - p.radius;
       break;
     }
+    case ShapeKind::Terrain:
+      p.terrain = static_cast<const TerrainCollider&>(c).heights;
+      break;
     case ShapeKind::Ground:
     case ShapeKind::Unknown:
       break;
@@ -101,6 +128,9 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeParams& p) {
       return std::make_unique<btCapsuleShape>(p.radius, 2.0f * p.halfHeight);
     case ShapeKind::Character:
       return std::make_unique<btCapsuleShape>(p.radius, 2.0f * p.halfHeight);
+    case ShapeKind::Terrain:
+      if (p.terrain) return std::make_unique<TerrainShape>(p.terrain);
+      return std::make_unique<btEmptyShape>();
     case ShapeKind::Ground:
     case ShapeKind::Unknown:
       break;
@@ -118,6 +148,7 @@ float ShapeVolume(const ShapeParams& p) {
     case ShapeKind::Character:
       return Mathf::PI * p.radius * p.radius * (2.0f * p.halfHeight + 4.0f / 3.0f * p.radius);
     case ShapeKind::Ground:
+    case ShapeKind::Terrain:
     case ShapeKind::Unknown:
       break;
   }
@@ -128,6 +159,11 @@ btTransform ColliderWorldPose(const Collider& c, ShapeKind kind) {
   const Transform& t = c.transform();
   const Vector3 origin = t.TransformPoint(c.center);
   if (kind == ShapeKind::Ground) return btTransform(btQuaternion::getIdentity(), btVector3(0, origin.y, 0));
+  if (kind == ShapeKind::Terrain) {
+    // Unrotated, and centred on its grid's box, where Bullet centres a heightfield.
+    const auto* terrain = static_cast<const TerrainCollider&>(c).heights.get();
+    return btTransform(btQuaternion::getIdentity(), ToBt(t.position() + (terrain ? terrain->Centre() : Vector3{})));
+  }
   if (kind == ShapeKind::Character) return btTransform(btQuaternion::getIdentity(), ToBt(origin));
   return ToBt(origin, t.rotation());
 }
@@ -160,6 +196,18 @@ Vector3 ClosestPointOnShape(const ShapeParams& p, const btTransform& pose, const
     case ShapeKind::Ground:
       // A half-space: everything under the surface is inside.
       closest.y = std::min(local.y, 0.0f);
+      break;
+    case ShapeKind::Terrain:
+      // Under the surface is inside; elsewhere the surface straight below or above (near enough
+      // on gentle slopes), at the nearest edge beyond the grid.
+      if (p.terrain) {
+        const TerrainHeights& terrain = *p.terrain;
+        const Vector3 at = local + terrain.Centre();  // from the terrain's object
+        const float x = std::clamp(at.x, terrain.origin().x, terrain.origin().x + terrain.width());
+        const float z = std::clamp(at.z, terrain.origin().z, terrain.origin().z + terrain.depth());
+        const float h = terrain.HeightAt(x, z);
+        if (!(x == at.x && z == at.z && at.y <= h)) closest = Vector3{x, h, z} - terrain.Centre();
+      }
       break;
     case ShapeKind::Unknown:
       break;
@@ -194,6 +242,12 @@ Bounds ShapeBounds(const ShapeParams& p, const btTransform& pose) {
     }
     case ShapeKind::Ground:
       b.extents = {kGroundExtent, 0.0f, kGroundExtent};
+      break;
+    case ShapeKind::Terrain:
+      if (p.terrain) {
+        b.extents = {p.terrain->width() * 0.5f, (p.terrain->maxHeight() - p.terrain->minHeight()) * 0.5f,
+                     p.terrain->depth() * 0.5f};
+      }
       break;
     case ShapeKind::Unknown:
       break;

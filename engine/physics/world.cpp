@@ -3,6 +3,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 
 #include <algorithm>
 #include <cassert>
@@ -86,11 +87,14 @@ bool KeptUpright(std::uint32_t locks) {
 }
 
 // The platform averages friction and bounciness; Bullet would multiply them.
-bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                      const btCollisionObjectWrapper* w1, int, int) {
-  const auto* a = static_cast<const ColliderEntry*>(w0->getCollisionShape()->getUserPointer());
-  const auto* b = static_cast<const ColliderEntry*>(w1->getCollisionShape()->getUserPointer());
+bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int partId0, int index0,
+                      const btCollisionObjectWrapper* w1, int partId1, int index1) {
+  const ColliderEntry* a = EntryOfSide(w0);
+  const ColliderEntry* b = EntryOfSide(w1);
   if (!a || !b) return false;
+  // Against a terrain's triangle, the contact's normal is the surface's, not the seam's.
+  if (a->kind == ShapeKind::Terrain) btAdjustInternalEdgeContacts(cp, w0, w1, partId0, index0);
+  if (b->kind == ShapeKind::Terrain) btAdjustInternalEdgeContacts(cp, w1, w0, partId1, index1);
   const PhysicMaterial& ma = a->collider->material;
   const PhysicMaterial& mb = b->collider->material;
   cp.m_combinedFriction = std::max(0.0f, (ma.dynamicFriction + mb.dynamicFriction) * 0.5f);
@@ -548,7 +552,9 @@ void WorldState::Home(ColliderEntry& e) {
   e.stamp = t.changeStamp();
 
   BodyEntry* owner = nullptr;
-  if (e.kind != ShapeKind::Ground && e.kind != ShapeKind::Character) owner = FindOwnerBody(c);
+  if (e.kind != ShapeKind::Ground && e.kind != ShapeKind::Terrain && e.kind != ShapeKind::Character) {
+    owner = FindOwnerBody(c);
+  }
   const btTransform pose = ColliderWorldPose(c, e.kind);
   btTransform placed = pose;
   if (owner) {

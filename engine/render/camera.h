@@ -9,6 +9,9 @@
 
 namespace engine {
 
+// What a camera's view shows behind everything: the sky of the render settings, or a flat colour.
+enum class CameraClearFlags { Skybox, SolidColor };
+
 struct Rect {
   float x = 0, y = 0, width = 1, height = 1;
 };
@@ -20,6 +23,7 @@ class Camera : public Behaviour {
   float farClipPlane = 1000;
   Rect rect;  // normalised viewport
   float depth = 0;
+  CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
   Color backgroundColor{0.55f, 0.75f, 0.95f, 1};
 
   static Camera* main();

@@ -1,6 +1,6 @@
 #pragma once
-// How hard the window works for a frame: a frame cap, vertical sync, shadows and the resolution
-// the 3D view is drawn at. The game's settings set these; the window reads them every frame.
+// How hard the window works for a frame: a frame cap, vertical sync, shadows, the sharpness of
+// textures and the resolution the 3D view is drawn at. The game's settings set these; the window reads them every frame.
 // Headless runs keep them as state.
 
 #include "engine/core/runtime.h"
@@ -21,6 +21,7 @@ class QualitySettings : public RuntimeSystem {
   ShadowQuality shadows = ShadowQuality::All;
   float shadowDistance = 40;  // metres from the camera that shadows reach
   float renderScale = 1;      // 0.25..1 of the window's pixels for the 3D view
+  int globalTextureMipmapLimit = 0;  // textures drawn from this mipmap level: 0 full size, 1 half, 2 quarter
 
   // The values as the window uses them, brought into their ranges.
   int frameCap() const { return targetFrameRate > 0 ? targetFrameRate : 0; }
@@ -28,6 +29,7 @@ class QualitySettings : public RuntimeSystem {
     if (!(renderScale <= 1)) return 1;  // also a NaN
     return renderScale < 0.25f ? 0.25f : renderScale;
   }
+  int clampedMipmapLimit() const { return globalTextureMipmapLimit < 0 ? 0 : (globalTextureMipmapLimit > 3 ? 3 : globalTextureMipmapLimit); }
   bool shadowsOn() const { return shadows != ShadowQuality::Disable && shadowDistance > 0; }
 
   // The live runtime's settings.

@@ -15,5 +15,8 @@ class PointerClickTarget {
 
 // Clicks the first active object of that name that has a click target, as a pointer would.
 bool ClickObjectByName(std::string_view name);
+// Chooses the option `value` of the first active dropdown of that name, or sets the first active
+// slider of that name to `value`, as a player would (interactable widgets only).
+bool SetWidgetValueByName(std::string_view name, float value);
 
 }  // namespace engine

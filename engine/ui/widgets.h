@@ -65,6 +65,11 @@ class Slider : public Selectable {
   float maxValue = 1;
   bool wholeNumbers = false;
   WiredEvent<float> onValueChanged;
+  void SetRange(float min, float max, bool whole) {
+    minValue = min;
+    maxValue = max;
+    wholeNumbers = whole;
+  }
   float value() const { return value_; }
   float normalizedValue() const;
   // Clamps (and rounds for whole numbers), then notifies when the value changed.

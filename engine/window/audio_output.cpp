@@ -51,7 +51,7 @@ bool AudioOutput::Open() {
   return true;
 }
 
-void AudioOutput::Want(std::uint64_t source, const ClipRef& clip, double start, double seconds, float volume,
+void AudioOutput::Want(std::uint64_t source, const ClipRef& clip, double start, double seconds, StereoGain gain,
                        float pitch, bool loop) {
   if (!clip || clip->samples.empty() || clip->frequency <= 0) return;
   const double frequency = clip->frequency;
@@ -66,12 +66,12 @@ void AudioOutput::Want(std::uint64_t source, const ClipRef& clip, double start, 
   };
   const auto it = std::find_if(voices_.begin(), voices_.end(), same);
   if (it == voices_.end()) {
-    voices_.push_back(Voice{source, clip, start, position, rate, volume, loop, false, true});
+    voices_.push_back(Voice{source, clip, start, position, rate, gain, loop, false, true});
     return;
   }
   it->seen = true;
   it->rate = rate;
-  it->volume = volume;
+  it->gain = gain;
   it->loop = loop;
   if (it->finished && !loop) return;
   // Follow the source when it jumped (played again, or set to another time).
@@ -83,21 +83,24 @@ void AudioOutput::Want(std::uint64_t source, const ClipRef& clip, double start, 
   }
 }
 
-void AudioOutput::Update(const AudioSystem& audio, double realNow) {
+void AudioOutput::Update(const AudioSystem& audio, double realNow, const std::optional<ListenerPose>& listener) {
   if (!device_) return;
   SDL_LockAudioDevice(device_);
   for (Voice& v : voices_) v.seen = false;
   if (!audio.listenerPaused) {
-    const float listener = std::clamp(audio.listenerVolume, 0.0f, 1.0f);
+    const float master = std::clamp(audio.listenerVolume, 0.0f, 1.0f);
     for (const Ref<AudioSource>& ref : audio.playing()) {
       const AudioSource* s = ref.get();
       if (!s || !s->isActiveAndEnabled() || s->mute) continue;
       const std::uint64_t id = s->GetInstanceID();
-      const float volume = std::clamp(s->volume, 0.0f, 1.0f) * listener;
-      if (s->clipPlaying()) Want(id, s->clip, -1, s->time(), volume, s->pitch, s->loop);
+      const float volume = std::clamp(s->volume, 0.0f, 1.0f) * master;
+      const StereoGain place = SpatialGain(*s, s->transform().position(), listener);
+      const StereoGain gain{volume * place.left, volume * place.right};
+      if (s->clipPlaying()) Want(id, s->clip, -1, s->time(), gain, s->pitch, s->loop);
       for (const AudioSource::Voice& shot : s->oneShots()) {
         const float pitch = std::max(0.01f, shot.pitch);
-        Want(id, shot.clip, realNow - shot.elapsed / pitch, shot.elapsed, volume * std::max(0.0f, shot.volume),
+        const float scale = std::max(0.0f, shot.volume);
+        Want(id, shot.clip, realNow - shot.elapsed / pitch, shot.elapsed, {gain.left * scale, gain.right * scale},
              shot.pitch, false);
       }
     }
@@ -130,8 +133,15 @@ void AudioOutput::MixInto(float* out, int frames) {
       const auto i = static_cast<std::size_t>(v.position);
       const auto next = i + 1 < samples.size() ? i + 1 : (v.loop ? 0 : i);
       const float frac = static_cast<float>(v.position - static_cast<double>(i));
-      const float sample = (samples[i] + (samples[next] - samples[i]) * frac) * v.volume;
-      for (int c = 0; c < channels; ++c) out[f * channels + c] += sample;
+      const float sample = samples[i] + (samples[next] - samples[i]) * frac;
+      if (channels == 1) {
+        out[f] += sample * (v.gain.left + v.gain.right) * 0.5f;
+      } else {
+        // Left and right; any further channels (a surround device) get the middle of the two.
+        out[f * channels] += sample * v.gain.left;
+        out[f * channels + 1] += sample * v.gain.right;
+        for (int c = 2; c < channels; ++c) out[f * channels + c] += sample * (v.gain.left + v.gain.right) * 0.5f;
+      }
       v.position += v.rate;
     }
   }

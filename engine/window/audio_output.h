@@ -1,14 +1,18 @@
 #pragma once
 // Plays what the audio system says is playing through the SDL sound device: each source's clip
-// and one-shots, at their volume and pitch, looping where asked, times the listener's volume.
+// and one-shots, at their volume and pitch, looping where asked, times the listener's volume; a
+// positioned source is attenuated by its distance from the active listener and panned toward
+// the ear it is on (see spatial_audio.h).
 // Without a sound device (a server, a CI machine) it stays silent and the game runs on.
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/spatial_audio.h"
 
 namespace engine {
 
@@ -22,8 +26,8 @@ class AudioOutput {
   // False (with one warning in the log) when there is no sound device; the output is silent then.
   bool Open();
   bool open() const { return device_ != 0; }
-  // Brings the mixer's voices in line with the sources, once a frame.
-  void Update(const AudioSystem& audio, double realNow);
+  // Brings the mixer's voices in line with the sources, once a frame, heard from `listener`.
+  void Update(const AudioSystem& audio, double realNow, const std::optional<ListenerPose>& listener);
 
  private:
   struct Voice {
@@ -32,14 +36,14 @@ class AudioOutput {
     double start = 0;     // real seconds at which a one-shot began; -1 for the source's own clip
     double position = 0;  // in the clip's samples
     double rate = 1;      // clip samples per device sample
-    float volume = 1;
+    StereoGain gain;  // volume and place together
     bool loop = false;
     bool finished = false;
     bool seen = false;
   };
   static void Mix(void* self, Uint8* stream, int length);
   void MixInto(float* out, int frames);
-  void Want(std::uint64_t source, const ClipRef& clip, double start, double seconds, float volume, float pitch,
+  void Want(std::uint64_t source, const ClipRef& clip, double start, double seconds, StereoGain gain, float pitch,
             bool loop);
 
   SDL_AudioDeviceID device_ = 0;

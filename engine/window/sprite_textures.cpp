@@ -5,6 +5,8 @@
 #include "engine/core/runtime.h"
 #include "engine/files/resources.h"
 #include "engine/log/log.h"
+#include "engine/render/texture.h"
+#include "engine/window/gpu_assets.h"
 
 namespace engine {
 
@@ -35,7 +37,10 @@ GLuint SpriteTextures::Get(const std::string& name) {
   const auto it = textures_.find(name);
   if (it != textures_.end()) return it->second;
   GLuint texture = 0;
-  if (const auto file = Runtime::Current().System<ResourceStore>().Find(name, {".png"})) texture = Upload(file->string());
+  const SpriteLibrary* made = Runtime::Current().FindSystem<SpriteLibrary>();
+  if (const TextureRef* sprite = made ? made->Find(name) : nullptr; sprite && *sprite) {
+    texture = UploadTexture(**sprite);
+  } else if (const auto file = Runtime::Current().System<ResourceStore>().Find(name, {".png"})) texture = Upload(file->string());
   textures_.emplace(name, texture);
   return texture;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Textures for UI images whose sprite names a resource image ("Portraits/Nenek" ->
-// resources/Portraits/Nenek.png), loaded on first use and kept until the window closes. A name
+// Textures for UI images whose sprite names a texture the game made (the sprite library) or a
+// resource image ("Portraits/Nenek" -> resources/Portraits/Nenek.png), loaded on first use and
+// kept until the window closes. A name
 // that is no image is remembered as such, so it costs one lookup, not one per frame.
 
 #include <map>

@@ -4,16 +4,19 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <numbers>
 
 #include "engine/core/runtime.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/renderers.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/gui_label.h"
 #include "engine/ui/on_screen_controls.h"
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
+#include "engine/window/gl.h"
 #include "engine/window/rich_text.h"
 
 namespace engine {
@@ -495,21 +498,104 @@ void UiLayer::DrawOpenDropdown() {
   }
 }
 
+namespace {
+
+// The depth buffer holds the 3D view when the UI is drawn. A world label is drawn with the depth
+// test on and every fragment of it at one depth (its own point's), so what stands in front of the
+// label hides it. ImGui places its vertices at depth 0.5 of the depth range: a range of [d, d]
+// puts them all at d. The depth travels in the callback's data pointer.
+void* DepthAsData(float depth) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &depth, sizeof bits);
+  return reinterpret_cast<void*>(static_cast<std::uintptr_t>(bits));  // NOLINT: a value, not an address
+}
+
+void BeginLabelDepth(const ImDrawList* /*list*/, const ImDrawCmd* cmd) {
+  const auto bits = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(cmd->UserCallbackData));  // NOLINT
+  float depth = 0;
+  std::memcpy(&depth, &bits, sizeof depth);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDepthRange(depth, depth);
+}
+
+void EndLabelDepth(const ImDrawList* /*list*/, const ImDrawCmd* /*cmd*/) {
+  glDepthRange(0.0, 1.0);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+}
+
+// How far a label has faded into the fog, in steps (its laid-out text is kept while it stays).
+float FogAlpha(const RenderSettings* settings, float distance) {
+  if (!settings || !settings->fog) return 1;
+  const float span = std::max(settings->fogEndDistance - settings->fogStartDistance, 0.001f);
+  const float fog = std::clamp((distance - settings->fogStartDistance) / span, 0.0f, 1.0f);
+  return std::round((1.0f - fog) * 16.0f) / 16.0f;
+}
+
+}  // namespace
+
 void UiLayer::DrawTextMeshes(const Camera* camera, const ViewProjection& view, float windowHeight) {
   if (!view.valid || !camera) return;
-  const Vector3 up = camera->transform().up();
-  for (const TextMesh* t : Runtime::Current().scene().FindObjectsOfType<TextMesh>()) {
-    if (!t->enabled() || t->text.empty()) continue;
-    // A line of text stands this many metres tall per unit of character size.
-    constexpr float kLineMetres = 5.0f;
-    const Vector3 at = t->transform().position();
+  // A line of text stands this many metres tall per unit of character size.
+  constexpr float kLineMetres = 5.0f;
+  // Lying labels are laid out at this many pixels a line, then placed in their plane.
+  constexpr float kPlanarPixels = 64.0f;
+  const Vector3 cameraUp = camera->transform().up();
+  const RenderSettings* settings = Runtime::Current().FindSystem<RenderSettings>();
+  bool drewAny = false;
+  Runtime::Current().scene().ForEachObjectOfType<TextMesh>([&](const TextMesh& t) {
+    if (!t.enabled() || t.text.empty()) return;
+    const Transform& at = t.transform();
+    const Vector3 origin = at.position();
+    const float distance = Vector3::Distance(origin, view.eye);
+    if (distance > view.drawDistance) return;
+    const float alpha = FogAlpha(settings, distance);
+    if (alpha <= 0) return;
+    const float lineMetres = t.characterSize * kLineMetres;
+    TextLayout& layout = ViewOf(t.gameObject()).widgetLayout;
     float x = 0, y = 0, depth = 0, x2 = 0, y2 = 0;
-    if (!view.ToScreen(at, windowHeight, x, y, depth)) continue;
-    if (!view.ToScreen(at + up * (t->characterSize * kLineMetres), windowHeight, x2, y2, depth)) continue;
-    const float pixels = std::hypot(x2 - x, y2 - y);
-    if (pixels < 2 || pixels > 400) continue;
-    DrawText(ViewOf(t->gameObject()).widgetLayout, t->text, true, -1, 1, t->color, ImVec2(x, y), FLT_MAX, pixels, 1);
-  }
+    if (t.billboard) {
+      if (!view.ToScreen(origin, windowHeight, x, y, depth)) return;
+      if (!view.ToScreen(origin + cameraUp * lineMetres, windowHeight, x2, y2, depth)) return;
+      const float pixels = std::hypot(x2 - x, y2 - y);
+      if (pixels < 2 || pixels > 400) return;
+      draw_->AddCallback(BeginLabelDepth, DepthAsData(view.DepthOf(origin)));
+      DrawText(layout, t.text, true, -1, 1, t.color, ImVec2(x, y), FLT_MAX, pixels, alpha);
+      drewAny = true;
+      return;
+    }
+    // Read from its front only: the camera looks along the label's forward.
+    if (Vector3::Dot(view.eye - origin, at.forward()) >= 0) return;
+    const Vector3 right = at.right() * (lineMetres / kPlanarPixels);
+    const Vector3 down = at.up() * (-lineMetres / kPlanarPixels);
+    const TextLayout& laid = LayOutOnce(layout, t.text, true, -1, 1, t.color, FLT_MAX, kPlanarPixels, alpha);
+    float widest = 0;
+    for (const TextLayout::Line& l : laid.lines) widest = std::max(widest, l.width);
+    // Its nearest corner decides the depth: the wall it hangs on never hides it.
+    float nearest = 1;
+    for (const float cx : {-0.5f, 0.5f}) {
+      for (const float cy : {-0.5f, 0.5f}) {
+        nearest = std::min(nearest, view.DepthOf(origin + right * (cx * widest) + down * (cy * laid.height)));
+      }
+    }
+    ImDrawList& list = *draw_;
+    list.AddCallback(BeginLabelDepth, DepthAsData(nearest));
+    const int first = list.VtxBuffer.Size;
+    // Laid out in the middle of the window (ImGui drops glyphs outside it), then moved.
+    const ImVec2 mid(ImGui::GetIO().DisplaySize.x * 0.5f, windowHeight * 0.5f);
+    DrawText(layout, t.text, true, -1, 1, t.color, mid, FLT_MAX, kPlanarPixels, alpha);
+    for (int i = first; i < list.VtxBuffer.Size; ++i) {
+      ImDrawVert& v = list.VtxBuffer[i];
+      const Vector3 world = origin + right * (v.pos.x - mid.x) + down * (v.pos.y - mid.y);
+      if (!view.ToScreen(world, windowHeight, x, y, depth)) x = y = -100000;  // behind the eye: off screen
+      v.pos = ImVec2(x, y);
+    }
+    drewAny = true;
+  });
+  if (drewAny) draw_->AddCallback(EndLabelDepth, nullptr);
 }
 
 void UiLayer::DrawGuiLabels() {
@@ -526,10 +612,9 @@ void UiLayer::DrawGuiLabels() {
   }
 }
 
-void UiLayer::DrawText(TextLayout& layout, const std::string& text, bool rich, int maxVisible, float fontSize,
-                       const Color& colour, ImVec2 centre, float width, float pixelsPerUnit, float alpha,
-                       bool leftAligned, float topAlignedHeight) {
-  if (text.empty() || !font_) return;
+const UiLayer::TextLayout& UiLayer::LayOutOnce(TextLayout& layout, const std::string& text, bool rich, int maxVisible,
+                                               float fontSize, const Color& colour, float width, float pixelsPerUnit,
+                                               float alpha) {
   const bool same = layout.valid && layout.text == text && layout.rich == rich && layout.maxVisible == maxVisible &&
                     layout.fontSize == fontSize && layout.colour == colour && layout.width == width &&
                     layout.pixelsPerUnit == pixelsPerUnit && layout.alpha == alpha;
@@ -544,6 +629,14 @@ void UiLayer::DrawText(TextLayout& layout, const std::string& text, bool rich, i
     layout.alpha = alpha;
     LayOut(layout);
   }
+  return layout;
+}
+
+void UiLayer::DrawText(TextLayout& layout, const std::string& text, bool rich, int maxVisible, float fontSize,
+                       const Color& colour, ImVec2 centre, float width, float pixelsPerUnit, float alpha,
+                       bool leftAligned, float topAlignedHeight) {
+  if (text.empty() || !font_) return;
+  LayOutOnce(layout, text, rich, maxVisible, fontSize, colour, width, pixelsPerUnit, alpha);
   // Text that grows as it is revealed starts at the top, so its first lines stay where they are.
   float y = topAlignedHeight > 0 ? centre.y - topAlignedHeight * 0.5f : centre.y - layout.height * 0.5f;
   for (const TextLayout::Line& l : layout.lines) {

@@ -1,7 +1,8 @@
 #pragma once
 // The UI as the window shows it: every active canvas drawn through Dear ImGui's draw lists
 // (screen canvases scaled from their reference resolution to the window, world canvases and
-// 3D labels projected through the camera), the immediate labels over everything, and the
+// 3D labels projected through the camera, the labels hidden by what stands in front of them in
+// the 3D view), the immediate labels over everything, and the
 // pointer routed to what it went down on. What a pointer can reach is what was drawn last.
 // Each object's UI parts are found once and kept, and each text is laid out once and kept, so a
 // frame walks the canvases without searching components or re-measuring unchanged text.
@@ -153,6 +154,9 @@ class UiLayer {
                 const Color& colour, ImVec2 centre, float width, float pixelsPerUnit, float alpha,
                 bool leftAligned = false, float topAlignedHeight = 0);
   void LayOut(TextLayout& layout);
+  // The layout of a text, made again only when what it is laid out from changed.
+  const TextLayout& LayOutOnce(TextLayout& layout, const std::string& text, bool rich, int maxVisible, float fontSize,
+                               const Color& colour, float width, float pixelsPerUnit, float alpha);
   void AddRegion(const std::array<ImVec2, 4>& quad, const GameObject& handler, Kind kind, const CanvasMapping& m,
                  int option = -1);
   const Region* HitTest(ImVec2 p) const;

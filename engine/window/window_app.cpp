@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/spatial_audio.h"
 #include "engine/input/input_system.h"
 #include "engine/log/log.h"
 #include "engine/render/quality_settings.h"
@@ -353,7 +354,7 @@ int Window::Run() {
     ApplySwapInterval(quality);
     runtime_.Step(options_.fixedStep.value_or(dt));
     SDL_GL_SwapWindow(window_);
-    audio_.Update(audio, runtime_.time().realtimeSinceStartup);
+    audio_.Update(audio, runtime_.time().realtimeSinceStartup, ActiveListener(runtime_.scene()));
     if (!options_.fixedStep) WaitForFrameCap(frameStart, quality);
   }
   runtime_.SetRenderCallback(nullptr);

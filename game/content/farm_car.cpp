@@ -220,7 +220,7 @@ GameObject* BuildCameraViews(Transform& car) {
     GameObject* camera = Child(*rig, v.name, v.at);
     camera->SetTag("MainCamera");
     camera->transform().LookAt(car.TransformPoint(v.lookAt));
-    camera->AddComponent<Camera>();
+    camera->AddComponent<Camera>([](Camera& c) { c.clearFlags = CameraClearFlags::Skybox; });
     cameras.emplace_back(camera);
   }
   rig->AddComponent<Torvane::TorvaneCameraController>(

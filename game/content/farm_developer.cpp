@@ -4,7 +4,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/render/terrain.h"
+#include "game/content/builders.h"
 #include "game/content/developer_keys.h"
+#include "game/content/farm_land.h"
 #include "game/content/farm_scene.h"
 #include "game/extras/cheat_manager.h"
 #include "game/extras/profiler_manager.h"
@@ -16,8 +18,8 @@ namespace palmgrove {
 
 namespace {
 // Behind the start and left of it, clear of the field, the well, the cars and the road.
-constexpr Vector3 kPlotGridCorner{-34, 0, -16};
-constexpr float kGroundSize = 400;  // m, as the farm's ground
+// On the level ground of the start, behind and left of it, clear of the field, the well and the cars.
+constexpr Vector3 kPlotGridCorner{-28, 0, -21};
 }  // namespace
 
 void BuildFarmDeveloperTools() {
@@ -26,10 +28,14 @@ void BuildFarmDeveloperTools() {
   // The time speed-up outlives the farm: its own object, kept across scene loads.
   if (!CheatManager::Instance()) CreateGameObject("CheatManager")->AddComponent<CheatManager>();
 
-  // The ground as a terrain, for the detail distances the quality level sets.
-  GameObject* terrainObject = CreateGameObject("Terrain");
-  terrainObject->transform().SetPosition({-kGroundSize / 2, 0, -kGroundSize / 2});
-  terrainObject->AddComponent<Terrain>([](Terrain& t) { t.size = {kGroundSize, 30, kGroundSize}; });
+  // The farm's ground as a terrain, from its corner, for the detail distances the quality level sets.
+  const Vector3 corner{farm_land::kLandMinX, 0, farm_land::kLandMinZ};
+  GameObject* ground = GameObject::Find("Ground");
+  GameObject* terrainObject = ground ? Child(*ground, "Terrain", corner) : CreateGameObject("Terrain");
+  if (!ground) terrainObject->transform().SetPosition(corner);
+  terrainObject->AddComponent<Terrain>([](Terrain& t) {
+    t.size = {farm_land::kLandMaxX - farm_land::kLandMinX, 30, farm_land::kLandMaxZ - farm_land::kLandMinZ};
+  });
   terrainObject->AddComponent<TerrainQualitySettings>();
 
   GameObject* grid = CreateGameObject("PlotGridTool");

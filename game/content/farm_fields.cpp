@@ -9,14 +9,18 @@
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/collider.h"
+#include "engine/render/mesh.h"
 #include "engine/render/renderers.h"
 #include "engine/settings/settings.h"
 #include "engine/text/format.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/widgets.h"
 #include "game/content/builders.h"
+#include "game/content/building_models.h"
 #include "game/content/farm_scene.h"
+#include "game/content/farm_textures.h"
 #include "game/content/palm_templates.h"
+#include "game/content/prop_models.h"
 #include "game/content/sounds.h"
 #include "game/plantation/palm_tree_growth.h"
 #include "game/plantation/planting_area_checker.h"
@@ -84,11 +88,11 @@ void BuildPlotParts(GameObject& plot, const std::string& id, const Template& pal
     c.center = {0, 0.05f, 0};
   });
   GameObject* marker = Child(plot, "PlotMarker");
+  // A mound of tilled soil, shared by every plot.
+  static const MeshRef mound = BuildingModels::PlotMound(kPlotSize * 0.95f);
   marker->AddComponent<MeshRenderer>([](MeshRenderer& m) {
-    m.shape = MeshShape::Box;
-    m.size = {kPlotSize * 0.9f, 0.04f, kPlotSize * 0.9f};
-    m.offset = {0, 0.02f, 0};
-    m.color = {0.42f, 0.3f, 0.18f, 1};
+    m.mesh = mound;
+    m.texture = Textures::Get("soil");
     m.shadowCastingMode = ShadowCastingMode::Off;
   });
   plot.AddComponent<PlotBehavior>([&](PlotBehavior& p) {
@@ -122,11 +126,14 @@ Slider* BuildRefillSlider() {
 void BuildWell() {
   GameObject* well = CreateGameObject("Sumur");
   well->transform().SetPosition(kWellPosition);
+  // The stone ring, and the posts with their little roof over the windlass.
   well->AddComponent<MeshRenderer>([](MeshRenderer& m) {
-    m.shape = MeshShape::Cylinder;
-    m.size = {1.6f, 0.45f, 1.6f};
-    m.offset = {0, 0.45f, 0};
-    m.color = {0.55f, 0.55f, 0.52f, 1};
+    m.mesh = PropModels::WellRing();
+    m.texture = Textures::Get("stone");
+  });
+  Child(*well, "RangkaSumur")->AddComponent<MeshRenderer>([](MeshRenderer& m) {
+    m.mesh = PropModels::WellFrame();
+    m.texture = Textures::Get("wood");
   });
   well->AddComponent<BoxCollider>([](BoxCollider& c) {
     c.size = {1.6f, 0.9f, 1.6f};
@@ -134,9 +141,8 @@ void BuildWell() {
   });
   GameObject* water = Child(*well, "AirSumur", {0, 0.86f, 0});
   water->AddComponent<MeshRenderer>([](MeshRenderer& m) {
-    m.shape = MeshShape::Cylinder;
-    m.size = {1.3f, 0.02f, 1.3f};
-    m.color = {0.2f, 0.45f, 0.8f, 1};
+    m.mesh = PropModels::WellWater();
+    m.color = {0.16f, 0.36f, 0.55f, 1};
     m.shadowCastingMode = ShadowCastingMode::Off;
   });
   Slider* slider = BuildRefillSlider();

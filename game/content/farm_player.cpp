@@ -235,14 +235,25 @@ void EquipWateringCan(GameObject& can) {
   if (auto* inventory = FindObjectOfType<InventoryManager>(true)) inventory->wateringTool = tool;
 }
 
-// A bar at the bottom left: a dark back and a fill image the vitals redraw.
-Image* VitalBar(GameObject& hud, const std::string& name, float y, const Color& colour) {
-  GameObject* back = UiChild(hud, name, {0, 0}, {24, y}, {260, 18});
+// An icon of the HUD: a made sprite, drawn in its own colours.
+void AddIcon(GameObject& parent, const std::string& name, const char* sprite, Vector2 anchor, Vector2 position,
+             float size) {
+  GameObject* icon = UiChild(parent, name, anchor, position, {size, size});
+  AddImage(*icon, Color::white())->sprite = sprite;
+}
+
+// A bar at the bottom left: its icon, a dark back and a fill image the vitals redraw.
+Image* VitalBar(GameObject& hud, const std::string& name, const char* icon, float y, const Color& colour) {
+  AddIcon(hud, name + "Icon", icon, {0, 0}, {20, y - 5}, 28);
+  GameObject* back = UiChild(hud, name, {0, 0}, {54, y}, {240, 18});
   AddImage(*back, {0, 0, 0, 0.5f});
   GameObject* fill = Child(*back, name + "Fill");
   fill->AddComponent<UiRect>([](UiRect& r) { r.Stretch(); });
   return AddImage(*fill, colour, true);
 }
+
+// The tools of the five slots, as keys 1 to 5 choose them.
+constexpr const char* kToolIcons[] = {"ikon_kapak", "ikon_bibit", "ikon_runcing", "ikon_penyiram", "ikon_tangan"};
 // The on-foot controls of Mobile control, each a control of the controls layer: the stick
 // walks ("Horizontal", "Vertical"), the look pad turns ("X", "Y"), and the buttons press their
 // own names. The mode buttons lie on the tool slots.
@@ -279,8 +290,8 @@ void BuildFarmPlayer() {
   GameObject* hud = CreateGameObject("PlayerHUD");
   hud->AddComponent<Canvas>([](Canvas& c) { c.sortingOrder = 1; });
   hud->AddComponent<UiRect>([](UiRect& r) { r.Stretch(); });
-  Image* staminaFill = VitalBar(*hud, "StaminaBar", 52, {0.3f, 0.7f, 1, 1});
-  Image* hungerFill = VitalBar(*hud, "HungerThirstBar", 24, {0.2f, 1, 0.2f, 1});
+  Image* staminaFill = VitalBar(*hud, "StaminaBar", "ikon_stamina", 52, {0.3f, 0.7f, 1, 1});
+  Image* hungerFill = VitalBar(*hud, "HungerThirstBar", "ikon_lapar", 24, {0.2f, 1, 0.2f, 1});
 
   std::vector<Ref<GameObject>> highlights;
   for (int i = 0; i < 5; ++i) {
@@ -291,6 +302,9 @@ void BuildFarmPlayer() {
     selected->AddComponent<UiRect>([](UiRect& r) { r.Stretch(); });
     AddImage(*selected, {1, 0.85f, 0.2f, 0.6f});
     highlights.emplace_back(selected);
+    // The tool's icon, and its key in the corner.
+    AddIcon(*slot, slotName + "Icon", kToolIcons[i], {0.5f, 0.5f}, {0, 2}, 46);
+    Label(*slot, slotName + "Key", {0, 1}, {3, -1}, {18, 18}, 15, std::to_string(i + 1));
   }
 
   GameObject* prompt = UiChild(*hud, "InteractionPrompt", {0.5f, 0.5f}, {0, -60}, {400, 60});
@@ -322,7 +336,7 @@ void BuildFarmPlayer() {
 
   GameObject* camera = Child(*player, "Main Camera", {0, kEyeHeight, 0});
   camera->SetTag("MainCamera");
-  camera->AddComponent<Camera>();
+  camera->AddComponent<Camera>([](Camera& c) { c.clearFlags = CameraClearFlags::Skybox; });
   camera->AddComponent<AudioListener>();
 
   const Color wood{0.55f, 0.35f, 0.2f, 1};

@@ -7,7 +7,8 @@ namespace palmgrove {
 
 void BuildFarmPointerRelease() {
   CreateGameObject("PointerRelease")->AddComponent<PointerRelease>([](PointerRelease& p) {
-    p.panelNames = {"TokoPanel", "InventoryPanel", "MissionPanel", "ShopPanel", "BagPanel", "StatistikPanel"};
+    p.panelNames = {"TokoPanel", "InventoryPanel", "MissionPanel", "ShopPanel", "BagPanel", "StatistikPanel",
+                    "PengaturanPanel", "SpawnSettingsPanel"};
     p.autoPanelNames = {"SellPanel", "SellSuccessPanel", "PopupPabrik"};
   });
   CreateGameObject("EscapeKey")->AddComponent<EscapeKey>([](EscapeKey& e) {
@@ -18,7 +19,9 @@ void BuildFarmPointerRelease() {
                 {"ShopPanel", ""},
                 {"BagPanel", ""},
                 {"SellSuccessPanel", "SellSuccessCloseButton"},
-                {"StatistikPanel", "TutupStatistikButton"}};
+                {"StatistikPanel", "TutupStatistikButton"},
+                {"SpawnSettingsPanel", "SpawnCloseButton"},
+                {"PengaturanPanel", "TutupPengaturanButton"}};
   });
 }
 

@@ -6,6 +6,7 @@ void BuildFarmScene() {
   BuildFarmServices();
   BuildFarmHud();
   BuildFarmEconomy();
+  BuildFarmSky();
   BuildFarmGround();
   BuildFarmPlayer();
   BuildFarmPlantation();
@@ -20,6 +21,7 @@ void BuildFarmScene() {
   BuildFarmRats();
   BuildFarmControls();
   BuildFarmOnline();
+  BuildFarmSettings();
   BuildFarmDeveloperTools();
 }
 

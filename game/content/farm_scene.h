@@ -18,6 +18,14 @@ inline constexpr float kPlotSize = 2;  // m, edge of a plot's square
 inline constexpr float kFarEdgeZ = kCorner.z + kPlotSpacing * (kRows - 1) + kPlotSize / 2;
 }  // namespace farm_field
 
+// The sun's angles (pitch down from the horizon, then yaw) and the haze: nothing is drawn past
+// the fog's end, which the render distance setting may bring nearer.
+namespace farm_sky {
+inline constexpr engine::Vector3 kSunAngles{50, -35, 0};
+inline constexpr float kFogStart = 45;
+inline constexpr float kFogEnd = 230;
+}  // namespace farm_sky
+
 // Toasts are drawn over every panel and HUD of the farm; every other screen canvas sorts below.
 inline constexpr int kToastSortingOrder = 100;
 
@@ -27,7 +35,8 @@ void BuildFarmScene();
 void BuildFarmServices();        // sound pool, interface sounds, small-values saver
 void BuildFarmHud();             // screen canvases: the HUD, and the toasts above everything
 void BuildFarmEconomy();         // money, missions, items, the shop and the money label
-void BuildFarmGround();          // the field and loose props
+void BuildFarmSky();             // the sun, the sky, the ambient light and the haze
+void BuildFarmGround();          // the terrain, the fence, the woods beyond and loose props
 void BuildFarmPlayer();          // the player, its hand tools with their levels, and HUD
 void BuildFarmPlantation();      // palm templates and the demo palm
 void BuildFarmObstacles();       // the rocks and wild trees still to clear
@@ -41,6 +50,7 @@ void BuildFarmControls();        // the on-screen controls shown, the crosshair,
 void BuildFarmDialog();          // Nenek Sumi's house, the eviction negotiation and its dialog screen
 void BuildFarmRats();            // the rat, its burrow and the navigation mesh it runs on
 void BuildFarmOnline();          // presence, the players-online label and the username panel
+void BuildFarmSettings();        // the settings panels, the field's loading panel and the reward money
 void BuildFarmDeveloperTools();  // time speed-up, profiler, terrain detail, plot grid tool
 
 // A planting plot of the field, with the field's palm (the plot grid tool lays these out).

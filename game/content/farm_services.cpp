@@ -1,6 +1,5 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
-#include "engine/render/quality_settings.h"
 #include "engine/settings/settings.h"
 #include "game/content/farm_scene.h"
 #include "game/content/palm_templates.h"
@@ -13,11 +12,6 @@
 namespace palmgrove {
 
 namespace {
-// The frame rate of a first start without stored performance settings: 120 frames a second,
-// without vertical sync, so that a display without vsync (or a virtual one) is not drawn to as
-// fast as the machine allows. The performance settings take this over once the player can
-// choose them.
-constexpr int kFirstStartFrameRate = 120;
 constexpr double kMaxAutoSaveInterval = 24 * 3600;  // s; more is a typing mistake
 
 Ref<AudioSource> InterfaceSource(GameObject& parent, const char* role) {
@@ -32,10 +26,6 @@ Ref<AudioSource> InterfaceSource(GameObject& parent, const char* role) {
 }  // namespace
 
 void BuildFarmServices() {
-  QualitySettings& quality = QualitySettings::Current();
-  quality.vSyncCount = 0;
-  quality.targetFrameRate = kFirstStartFrameRate;
-
   CreateGameObject("AudioManager")->AddComponent<AudioManager>();
 
   GameObject* sfxObject = CreateGameObject("SFX");

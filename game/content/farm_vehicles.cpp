@@ -17,8 +17,12 @@
 #include "engine/ui/text.h"
 #include "engine/ui/widgets.h"
 #include "game/content/builders.h"
+#include "game/content/building_models.h"
 #include "game/content/farm_car.h"
 #include "game/content/farm_scene.h"
+#include "game/content/farm_textures.h"
+#include "game/content/palm_model.h"
+#include "game/content/prop_models.h"
 #include "game/content/sounds.h"
 #include "game/vehicles/car_entry_system.h"
 #include "game/vehicles/fruit_count_ui.h"
@@ -39,6 +43,9 @@ constexpr Vector3 kSellPointPosition{-5, 0, 94};
 constexpr Vector3 kFactoryPosition{-5, 0, 110};
 constexpr Vector3 kFactorySize{22, 9, 14};
 constexpr Vector3 kGateSize{8, 3, 2.5f};  // before the door, on the road
+constexpr float kRoadWidth = 7;
+// The storage tanks, from the factory's centre: in its yard, right of the hall.
+constexpr Vector3 kTankPlaces[] = {{15, 0, -2}, {15, 0, 4.5f}};
 
 // The truck bed: 3 bunches across, 5 along.
 constexpr int kSlotsAcross = 3;
@@ -48,11 +55,10 @@ constexpr int kBedSlots = kSlotsAcross * kSlotsAlong;
 constexpr Color kTruckPaint{0.2f, 0.35f, 0.65f};
 constexpr Color kTyre{0.12f, 0.12f, 0.12f};
 constexpr Color kGlass{0.55f, 0.75f, 0.85f};
-constexpr Color kBunchRed{0.6f, 0.18f, 0.08f};
-constexpr Color kRoadBrown{0.5f, 0.42f, 0.3f};
+constexpr Color kTrim{0.2f, 0.2f, 0.22f};
+constexpr Color kLamp{1.0f, 0.97f, 0.8f};
+constexpr Color kTailLamp{0.8f, 0.1f, 0.08f};
 constexpr Color kConcrete{0.62f, 0.62f, 0.6f};
-constexpr Color kFactoryWall{0.78f, 0.75f, 0.68f};
-constexpr Color kFactoryRoof{0.45f, 0.2f, 0.15f};
 constexpr Color kPanelBack{0.08f, 0.1f, 0.08f, 0.85f};
 constexpr Color kSellGreen{0.25f, 0.65f, 0.3f};
 
@@ -160,6 +166,28 @@ void BuildBody(Transform& truck) {
       {"BedWallBack", {0, 1.1f, -1.48f}, {1.5f, 0.3f, 0.06f}},
   };
   for (const Wall& w : walls) Mesh(*Child(body->transform(), w.name, w.position), MeshShape::Box, w.size, kTruckPaint);
+
+  // What makes it read as a pickup from afar: the cab's side and rear windows, the bumpers and
+  // grille, the headlamps and the tail lamps.
+  struct Detail {
+    const char* name;
+    Vector3 position;
+    Vector3 size;
+    Color colour;
+  };
+  const Detail details[] = {
+      {"JendelaKiri", {-0.735f, 1.4f, 0.8f}, {0.02f, 0.42f, 0.85f}, kGlass},
+      {"JendelaKanan", {0.735f, 1.4f, 0.8f}, {0.02f, 0.42f, 0.85f}, kGlass},
+      {"JendelaBelakang", {0, 1.42f, 0.24f}, {1.2f, 0.36f, 0.02f}, kGlass},
+      {"BemperDepan", {0, 0.42f, 1.55f}, {1.6f, 0.16f, 0.12f}, kTrim},
+      {"BemperBelakang", {0, 0.42f, -1.55f}, {1.6f, 0.16f, 0.12f}, kTrim},
+      {"Gril", {0, 0.72f, 1.505f}, {0.8f, 0.22f, 0.02f}, kTrim},
+      {"LampuKiri", {-0.58f, 0.74f, 1.505f}, {0.26f, 0.14f, 0.02f}, kLamp},
+      {"LampuKanan", {0.58f, 0.74f, 1.505f}, {0.26f, 0.14f, 0.02f}, kLamp},
+      {"LampuBelakangKiri", {-0.66f, 0.8f, -1.505f}, {0.14f, 0.2f, 0.02f}, kTailLamp},
+      {"LampuBelakangKanan", {0.66f, 0.8f, -1.505f}, {0.14f, 0.2f, 0.02f}, kTailLamp},
+  };
+  for (const Detail& d : details) Mesh(*Child(body->transform(), d.name, d.position), MeshShape::Box, d.size, d.colour);
 }
 
 // The bed's trigger volume with its dummy bunches, hidden until loaded.
@@ -175,7 +203,10 @@ void BuildBed(Transform& truck) {
     const float x = (static_cast<float>(i % kSlotsAcross) - 1) * 0.4f;
     const float z = (static_cast<float>(i / kSlotsAcross) - 2) * 0.28f;
     GameObject* slot = Child(bed->transform(), "SlotBuah_" + std::to_string(i + 1), {x, 0.16f, z});
-    Mesh(*slot, MeshShape::Sphere, {0.26f, 0.32f, 0.26f}, kBunchRed);
+    slot->AddComponent<MeshRenderer>([](MeshRenderer& m) {
+      m.mesh = PalmModel::Bunch();
+      m.size = {1.3f, 1.28f, 1.3f};  // the bunch's mesh is 0.2 by 0.25 m
+    });
     // The loader locks the body in place (kinematic, a trigger) on its first frame; hidden until
     // then, it never falls.
     slot->AddComponent<SphereCollider>([](SphereCollider& c) { c.radius = 0.13f; });
@@ -210,13 +241,18 @@ void BuildTruck(const Hud& hud) {
     s.loop = true;
     s.playOnAwake = false;
     s.volume = 0.6f;
+    // Heard from where the truck is: full within a few metres, gone some 40 m off.
+    s.spatialBlend = 1;
+    s.rolloffMode = AudioRolloffMode::Linear;
+    s.minDistance = 4;
+    s.maxDistance = 40;
   });
 
   // The driving camera waits behind the truck, switched off until the player gets in.
   GameObject* cameraObject = CreateGameObject("TruckCamera");
   cameraObject->SetTag("MainCamera");
   cameraObject->transform().SetPosition(kTruckPosition + Vector3(0, 3.0f, -5.3f));
-  auto* camera = cameraObject->AddComponent<Camera>();
+  auto* camera = cameraObject->AddComponent<Camera>([](Camera& c) { c.clearFlags = CameraClearFlags::Skybox; });
   camera->SetEnabled(false);
   auto* listener = cameraObject->AddComponent<AudioListener>();
   listener->SetEnabled(false);
@@ -251,8 +287,20 @@ void BuildRoad() {
   constexpr float kStart = farm_field::kFarEdgeZ + 2;
   const float length = kSellPointPosition.z - kStart;
   GameObject* road = CreateGameObject("JalanPabrik");
-  road->transform().SetPosition({kTruckPosition.x, 0.01f, kStart + length / 2});
-  Mesh(*road, MeshShape::Box, {7, 0.02f, length}, kRoadBrown);
+  road->transform().SetPosition({kTruckPosition.x, 0.015f, kStart + length / 2});
+  road->AddComponent<MeshRenderer>([&](MeshRenderer& m) {
+    m.mesh = PropModels::GroundPatch("JalanPabrik", kRoadWidth, length, 5);
+    m.texture = Textures::Get("road");
+    m.shadowCastingMode = ShadowCastingMode::Off;
+  });
+}
+
+// A textured part of the mill, drawn from a mesh of its own.
+void MillPart(GameObject& go, const MeshRef& mesh, const char* texture) {
+  go.AddComponent<MeshRenderer>([&](MeshRenderer& m) {
+    m.mesh = mesh;
+    m.texture = Textures::Get(texture);
+  });
 }
 
 void BuildFactory(const Hud& hud) {
@@ -270,11 +318,21 @@ void BuildFactory(const Hud& hud) {
     c.size = kGateSize;
     c.center = {0, kGateSize.y / 2, -kFactorySize.z / 2 - kGateSize.z / 2};
   });
-  Mesh(*factory, MeshShape::Box, kFactorySize, kFactoryWall, {0, kFactorySize.y / 2, 0});
+  MillPart(*factory, BuildingModels::MillWalls(kFactorySize), "sheet_metal");
   Transform& f = factory->transform();
-  Mesh(*Child(f, "Atap", {0, kFactorySize.y + 0.4f, 0}), MeshShape::Box, {23, 0.8f, 15}, kFactoryRoof);
-  Mesh(*Child(f, "Cerobong", {7, kFactorySize.y + 4, 3}), MeshShape::Cylinder, {1.6f, 4, 1.6f}, kConcrete);
+  MillPart(*Child(f, "Atap"), BuildingModels::MillRoof(kFactorySize), "roof_metal");
+  MillPart(*Child(f, "Cerobong"), BuildingModels::MillConcrete(kFactorySize, {7, 0, 4}), "concrete");
   Mesh(*Child(f, "Pintu", {0, 2.5f, -kFactorySize.z / 2 - 0.05f}), MeshShape::Box, {6, 5, 0.1f}, kTyre);
+  // The oil's storage tanks in the yard beside the hall.
+  for (int i = 0; i < 2; ++i) {
+    GameObject* tank = Child(f, "TangkiMinyak_" + std::to_string(i + 1), kTankPlaces[i]);
+    MillPart(*tank, BuildingModels::StorageTank(), "sheet_metal");
+    tank->AddComponent<CapsuleCollider>([](CapsuleCollider& c) {
+      c.radius = BuildingModels::kTankRadius;
+      c.height = BuildingModels::kTankHeight + 2 * BuildingModels::kTankRadius;
+      c.center = {0, BuildingModels::kTankHeight / 2, 0};
+    });
+  }
   GameObject* sign = Child(f, "PapanNama", {0, 7, -kFactorySize.z / 2 - 0.2f});
   sign->AddComponent<TextMesh>([](TextMesh& t) {
     t.text = "PABRIK SAWIT";

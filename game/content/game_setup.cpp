@@ -1,6 +1,8 @@
 #include "game/content/game_setup.h"
 
+#include "engine/render/texture.h"
 #include "game/content/farm_scene.h"
+#include "game/content/farm_textures.h"
 #include "game/content/obstacle_templates.h"
 #include "game/content/palm_templates.h"
 #include "game/content/title_scene.h"
@@ -9,6 +11,7 @@
 namespace palmgrove {
 
 void RegisterGame(engine::Runtime& runtime) {
+  Textures::RegisterIcons(runtime.System<engine::SpriteLibrary>());
   RegisterPalmTemplates(runtime);
   RegisterObstacleTemplates(runtime);
   runtime.RegisterScene(kFarmScene, [] { BuildFarmScene(); });

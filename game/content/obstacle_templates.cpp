@@ -7,6 +7,8 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/renderers.h"
 #include "game/content/builders.h"
+#include "game/content/farm_textures.h"
+#include "game/content/prop_models.h"
 #include "game/content/health_bar_setup.h"
 #include "game/content/sounds.h"
 #include "game/engine_aliases.h"
@@ -17,10 +19,7 @@ namespace palmgrove {
 
 namespace {
 
-constexpr Color kRockGrey{0.48f, 0.47f, 0.45f, 1};
 constexpr Color kDebrisGrey{0.42f, 0.4f, 0.37f, 1};
-constexpr Color kBarkBrown{0.36f, 0.26f, 0.17f, 1};
-constexpr Color kLeafGreen{0.12f, 0.36f, 0.12f, 1};
 
 // A rock about a metre across and 0.8 m tall, its origin on the ground.
 constexpr Vector3 kRockSize{1.1f, 0.8f, 0.9f};
@@ -49,10 +48,21 @@ void AddDebrisEffect(GameObject& rock, DestructibleAxe& destructible) {
   effect->SetActive(false);
 }
 
+// A renderer of a shared mesh the obstacle is drawn with.
+MeshRenderer* AddModel(GameObject& go, const MeshRef& mesh, const char* texture, const Vector3& offset = {}) {
+  return go.AddComponent<MeshRenderer>([&](MeshRenderer& m) {
+    m.mesh = mesh;
+    if (*texture) m.texture = Textures::Get(texture);
+    m.offset = offset;
+  });
+}
+
 void BuildRock(GameObject& root) {
   root.SetTag("Rock");
-  AddMesh(root, MeshShape::Sphere, kRockGrey, kRockSize, {0, kRockSize.y / 2, 0});
-  AddMesh(root, MeshShape::Sphere, kRockGrey, {0.6f, 0.5f, 0.55f}, {0.35f, 0.3f, 0.2f});
+  // The field's rocks take the shapes in turn, so neighbours rarely look alike.
+  static int nextShape = 0;
+  const int shape = nextShape++ % PropModels::kRockShapes;
+  AddModel(root, PropModels::Rock(shape), "stone");
   root.AddComponent<BoxCollider>([](BoxCollider& c) {
     c.size = kRockSize;
     c.center = {0, kRockSize.y / 2, 0};
@@ -93,14 +103,14 @@ void BuildWildTree(GameObject& root) {
   });
   GameObject* trunk = Child(root, "Batang", {0, kTrunkHeight / 2, 0});
   trunk->SetTag("Tree");
-  AddMesh(*trunk, MeshShape::Cylinder, kBarkBrown, {2 * kTrunkRadius, kTrunkHeight / 2, 2 * kTrunkRadius});
+  AddModel(*trunk, PropModels::WildTreeTrunk(), "bark", {0, -kTrunkHeight / 2, 0});
   trunk->AddComponent<CapsuleCollider>([](CapsuleCollider& c) {
     c.radius = kTrunkRadius;
     c.height = kTrunkHeight;
   });
   GameObject* crown = Child(root, "Daun", {0, kCrownHeight, 0});
   crown->SetTag("Tree");
-  AddMesh(*crown, MeshShape::Sphere, kLeafGreen, {2 * kCrownRadius, 1.8f * kCrownRadius, 2 * kCrownRadius});
+  AddModel(*crown, PropModels::WildTreeCanopy(), "");  // coloured leaf by leaf
   // A box, not a ball: the felled crown comes to rest on the ground instead of rolling on.
   crown->AddComponent<BoxCollider>([](BoxCollider& c) {
     c.size = {2 * kCrownRadius, 1.6f * kCrownRadius, 2 * kCrownRadius};

@@ -9,6 +9,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/renderers.h"
 #include "game/content/builders.h"
+#include "game/content/farm_textures.h"
+#include "game/content/palm_model.h"
 #include "game/content/sounds.h"
 #include "game/core/billboard_ui.h"
 #include "game/engine_aliases.h"
@@ -22,13 +24,7 @@ namespace palmgrove {
 
 namespace {
 
-constexpr Color kSeedlingGreen{0.35f, 0.7f, 0.25f};
-constexpr Color kTrunkBrown{0.45f, 0.33f, 0.2f};
-constexpr Color kFrondGreen{0.18f, 0.5f, 0.15f};
-constexpr Color kFruitRed{0.6f, 0.18f, 0.08f};
-constexpr Color kWaterBlue{0.2f, 0.55f, 1.0f};
-
-// The unit sphere shrunk to one bunch; a ripe fruit (scale 2) is about 0.4 by 0.5 m. The loose
+// A bunch's mesh is 0.2 by 0.25 m; a ripe fruit (scale 2) is about 0.4 by 0.5 m. The loose
 // bunch's box collider has the same size, so it rests on the ground where its mesh touches it.
 constexpr Vector3 kBunchSize{0.2f, 0.25f, 0.2f};
 // Light enough for a throw's impulse to carry a bunch onto the truck bed.
@@ -44,20 +40,44 @@ constexpr float kFruitRadius = 0.46f;
 // The root starts 1.12 m down: the seedling and the water marker sit that much above it.
 constexpr float kSeedlingLift = 1.12f;
 
+// The crown: fronds set round the trunk's top in the spiral palms grow them in, the oldest low
+// and spreading, the youngest rising from the heart.
+constexpr int kFronds = 16;
+// Above the crown, clear of the fronds, where a player a few metres off sees it; the icon over
+// the count, both centred on it, so that the pair reads the same from every side.
+constexpr Vector3 kHarvestLabelPosition{0, 3.1f, 0};
+constexpr Vector3 kFruitIconOffset{0, 0.45f, 0};
+constexpr Vector3 kFruitCountOffset{0, -0.1f, 0};
+
+// A renderer of one of the palm's shared meshes. Palms cast no shadows (a plantation has too many
+// of them; the culling service switches them off on planted palms as well).
+MeshRenderer* AddPalmMesh(GameObject& go, const MeshRef& mesh, const MeshRef& far = nullptr, const Vector3& offset = {}) {
+  return go.AddComponent<MeshRenderer>([&](MeshRenderer& m) {
+    m.mesh = mesh;
+    m.farMesh = far;
+    m.farDistance = PalmModel::kFarDistance;
+    m.offset = offset;
+    m.shadowCastingMode = ShadowCastingMode::Off;
+  });
+}
+
 // A palm drives its whole hierarchy every frame it grows: the parts stay few.
 GameObject* BuildSeedling(GameObject& root) {
   GameObject* seedling = Child(root, "Seedling", {0, kSeedlingLift, 0});
-  AddMesh(*seedling, MeshShape::Cone, kSeedlingGreen, {0.35f, 0.45f, 0.35f}, {0, 0.22f, 0});
+  AddPalmMesh(*seedling, PalmModel::Seedling());
   return seedling;
 }
 
 Transform* BuildCrown(GameObject& tree) {
   GameObject* crown = Child(tree, "Crown", {0, kTrunkTop, 0});
-  constexpr int kFronds = 6;
   for (int i = 0; i < kFronds; ++i) {
+    // From the oldest (0) to the youngest: the pitch lifts from drooping to upright.
+    const float age = 1.0f - static_cast<float>(i) / (kFronds - 1);
+    const float pitch = -55.0f + 70.0f * age;
     GameObject* frond = Child(*crown, "Frond_" + std::to_string(i));
-    frond->transform().SetLocalEulerAngles({20, 360.0f / kFronds * static_cast<float>(i), 0});
-    AddMesh(*frond, MeshShape::Box, kFrondGreen, {0.4f, 0.05f, 2.4f}, {0, 0, 1.2f});
+    frond->transform().SetLocalEulerAngles({pitch, 137.5f * static_cast<float>(i), 0});
+    const int shape = age > 0.6f ? 0 : (age > 0.25f ? 1 : 2);
+    AddPalmMesh(*frond, PalmModel::Frond(shape), PalmModel::Frond(shape, PalmModel::Detail::Far));
   }
   return &crown->transform();
 }
@@ -73,8 +93,9 @@ std::vector<Ref<GameObject>> BuildFruits(GameObject& tree) {
     const float y = ring == 0 ? 0.05f : -0.3f;
     GameObject* fruit =
         Child(tree, "Fruit_" + std::to_string(i), {kFruitRadius * std::sin(angle), y, kFruitRadius * std::cos(angle)});
+    // Hanging from the crown's base, leaning out a little.
     fruit->transform().SetLocalEulerAngles({0, degrees, 0});
-    AddMesh(*fruit, MeshShape::Sphere, kFruitRed, kBunchSize);
+    AddPalmMesh(*fruit, PalmModel::Bunch(), PalmModel::Bunch(PalmModel::Detail::Far));
     fruit->transform().SetLocalScale(Vector3::zero());
     fruit->SetActive(false);
     fruits.emplace_back(fruit);
@@ -87,8 +108,9 @@ void BuildPalm(GameObject& root) {
 
   GameObject* tree = Child(root, "Tree");
   GameObject* trunk = Child(*tree, "Trunk", {0, (kTrunkTop - kGrownRootY) / 2, 0});
-  // The unit cylinder is 2 m tall: half the trunk's length as its Y size.
-  AddMesh(*trunk, MeshShape::Cylinder, kTrunkBrown, {kTrunkWidth, (kTrunkTop + kGrownRootY) / 2, kTrunkWidth});
+  // The trunk's mesh has its top at its origin: moved up by half its length.
+  AddPalmMesh(*trunk, PalmModel::Trunk(), PalmModel::Trunk(PalmModel::Detail::Far), {0, PalmModel::kTrunkLength / 2, 0})
+      ->texture = Textures::Get("palm_bark");
   // The spear finds the tree through its trunk; the trunk also stops the player and loose props.
   trunk->SetTag("pohon_sawit");
   trunk->AddComponent<CapsuleCollider>([](CapsuleCollider& c) {
@@ -102,17 +124,20 @@ void BuildPalm(GameObject& root) {
   });
   std::vector<Ref<GameObject>> fruits = BuildFruits(*tree);
 
-  GameObject* label = Child(root, "HarvestUI", {0, 1.6f, 0});
-  GameObject* icon = Child(*label, "FruitIcon", {-0.25f, 0, 0});
+  // The ripe label: the fruit icon and the count beside it, facing the player.
+  GameObject* label = Child(root, "HarvestUI", kHarvestLabelPosition);
+  GameObject* icon = Child(*label, "FruitIcon", kFruitIconOffset);
   auto* iconRenderer = icon->AddComponent<SpriteRenderer>([](SpriteRenderer& s) {
     s.sprite = kFruitIconSprite;
-    s.width = 0.4f;
-    s.height = 0.4f;
+    s.width = 0.65f;
+    s.height = 0.65f;
+    s.billboard = true;
   });
-  GameObject* count = Child(*label, "FruitCount", {0.2f, 0, 0});
+  GameObject* count = Child(*label, "FruitCount", kFruitCountOffset);
   auto* countText = count->AddComponent<TextMesh>([](TextMesh& t) {
     t.text = "0";
-    t.characterSize = 0.25f;
+    t.characterSize = 0.14f;
+    t.color = {1, 0.95f, 0.7f, 1};
   });
   // The icon left of the count as the player sees it, from whatever side.
   label->AddComponent<BillboardUI>([](BillboardUI& b) { b.mode = BillboardUI::BillboardMode::LookAwayFromCamera; });
@@ -121,9 +146,9 @@ void BuildPalm(GameObject& root) {
   GameObject* water = Child(root, "WaterIcon", {0, kSeedlingLift + 0.9f, 0});
   water->AddComponent<SpriteRenderer>([](SpriteRenderer& s) {
     s.sprite = kWaterIconSprite;
-    s.color = kWaterBlue;
     s.width = 0.35f;
     s.height = 0.35f;
+    s.billboard = true;
   });
   water->SetActive(false);
 
@@ -148,7 +173,7 @@ void BuildPalm(GameObject& root) {
 
 void BuildFallenFruit(GameObject& root) {
   root.SetTag("buah");
-  AddMesh(root, MeshShape::Sphere, kFruitRed, kBunchSize);
+  AddPalmMesh(root, PalmModel::Bunch(), PalmModel::Bunch(PalmModel::Detail::Far));
   root.AddComponent<BoxCollider>([](BoxCollider& c) { c.size = kBunchSize; });
   root.AddComponent<Rigidbody>([](Rigidbody& rb) { rb.SetMass(kBunchMass); });
   root.AddComponent<FallenFruitSaveable>();

@@ -33,9 +33,23 @@ constexpr std::array<TerrainDetail, 6> kDetailByLevel{{
 
 }  // namespace
 
+int TerrainQualitySettings::CurrentQualityLevel() {
+  if (PerformanceManager::Instance()) return static_cast<int>(PerformanceManager::CurrentQualityPreset());
+  return QualitySettings::Current().qualityLevel;
+}
+
 void TerrainQualitySettings::Start() {
   Log::Info("updating terrain quality");
-  Apply(QualitySettings::Current().qualityLevel);
+  Apply(CurrentQualityLevel());
+  if (PerformanceManager* manager = PerformanceManager::Instance()) {
+    settings = manager;
+    presetChanged = manager->OnQualityPresetChanged.Add(
+        [](PerformanceManager::QualityPreset preset) { Apply(static_cast<int>(preset)); });
+  }
+}
+
+void TerrainQualitySettings::OnDestroy() {
+  if (PerformanceManager* manager = settings.get()) manager->OnQualityPresetChanged.Remove(presetChanged);
 }
 
 bool TerrainQualitySettings::Apply(int qualityLevel) {

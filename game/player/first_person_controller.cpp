@@ -19,8 +19,6 @@ namespace palmgrove {
 namespace {
 constexpr float kMoveThreshold = 0.1f;
 constexpr float kGroundedFallSpeed = -2.0f;  // keeps the capsule pressed onto the ground
-constexpr float kMinSensitivity = 0.1f;
-constexpr float kMaxSensitivity = 10.0f;
 
 // Moves `current` by `rate` (clamped to 0..1) of the way toward `target`.
 float Approach(float current, float target, float rate) { return current + (target - current) * Mathf::Clamp01(rate); }
@@ -283,7 +281,7 @@ void FirstPersonController::SetHungerSpeedPenalty(bool starving) { hungerSpeedMu
 
 void FirstPersonController::SetLookSensitivity(float value) {
   if (std::isnan(value)) return;
-  mouseSensitivity = Mathf::Clamp(value, kMinSensitivity, kMaxSensitivity);
+  mouseSensitivity = Mathf::Clamp(value, kMinLookSensitivity, kMaxLookSensitivity);
 }
 
 void FirstPersonController::StopFootstepAudio() {

@@ -29,6 +29,9 @@ class FirstPersonController : public Behaviour {
   enum class ControllerMode { PC = 0, Mobile = 1 };
 
   static constexpr const char* PREF_CAMERA_SENSITIVITY = "PS_CameraSensitivity";
+  // The look sensitivity is kept within this range; the settings panel's slider follows it.
+  static constexpr float kMinLookSensitivity = 0.1f;
+  static constexpr float kMaxLookSensitivity = 10.0f;
 
   // Movement.
   float walkSpeed = 5;  // m/s
@@ -43,7 +46,7 @@ class FirstPersonController : public Behaviour {
 
   // Look.
   Ref<Transform> playerCamera;  // a child of the player
-  float mouseSensitivity = 4;   // kept within 0.1..10
+  float mouseSensitivity = 4;   // kept within kMinLookSensitivity..kMaxLookSensitivity
   float lookUpLimit = -80;      // degrees; negative pitch looks up
   float lookDownLimit = 80;
 

@@ -13,8 +13,10 @@
 namespace palmgrove {
 
 namespace {
-// The farm's terrain is its ground collider.
-bool CarriesTerrain(const GameObject& go) { return go.GetComponent<GroundCollider>() != nullptr; }
+// The farm's terrain is its ground collider (a heightfield, or a flat ground in small scenes).
+bool CarriesTerrain(const GameObject& go) {
+  return go.GetComponent<TerrainCollider>() != nullptr || go.GetComponent<GroundCollider>() != nullptr;
+}
 }  // namespace
 
 void TruckBedFruitLoader::Info(const std::string& line) const {

@@ -305,7 +305,7 @@ TEST_F(WindowTest, TheFarmRunsInTheWindowWithAScriptAndQuitsCleanly) {
   EXPECT_EQ(p.width, kWidth);
   EXPECT_EQ(p.height, kHeight);
   // The sky fills the top band, the farm's ground the bottom band beside the open shop.
-  auto sky = [](const std::array<int, 3>& c) { return c[2] > 200 && c[2] > c[0] + 40 && c[1] > 150; };
+  auto sky = [](const std::array<int, 3>& c) { return c[2] > 180 && c[2] > c[0] + 40; };  // deep to pale blue
   EXPECT_GT(p.Count(0, 0, kWidth, 80, sky), kWidth * 80 / 2);
   EXPECT_GT(p.Count(0, kHeight - 200, 180, kHeight - 120, Greenish), 180 * 80 / 2);
   // The money label at the top right has light text pixels on it.
@@ -393,9 +393,10 @@ TEST_F(WindowTest, ANegotiationWithNenekSumiShowsItsPanelMidSentence) {
   const auto shot = dir_.path() / "dialog.png";
   const auto script = dir_.path() / "input.txt";
   const auto data = dir_.path() / "data";
-  // Bare hand, walk up to Nenek Sumi, aim at her and tap; the officer starts speaking.
-  std::ofstream(script) << "0.5 key_tap Alpha5\n0.6 mouse_move 94 0\n0.8 key_down W\n3.0 key_up W\n"
-                           "3.2 mouse_move 25 -30\n3.6 mouse_tap left\n";
+  // Bare hand, walk up to Nenek Sumi, aim at her (at a first start's look sensitivity, 5) and tap;
+  // the officer starts speaking.
+  std::ofstream(script) << "0.5 key_tap Alpha5\n0.6 mouse_move 75.2 0\n0.8 key_down W\n3.0 key_up W\n"
+                           "3.2 mouse_move 20 -24\n3.6 mouse_tap left\n";
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   const auto run = testing_support::RunPalmgrove({"--time-step", "0.02", "--seconds", "5.2", "--data-dir", data.string(), "--input",
                                                   script.string(), "--screenshot-at", "4.6", shot.string()});

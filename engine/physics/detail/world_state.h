@@ -10,7 +10,8 @@
 //   - a trigger collider gets an object of its own too (Bullet cannot mark one child of a
 //     compound as a trigger); when it belongs to a body it follows the body's pose;
 //   - a character controller is a kinematic capsule of its own, moved only by Move;
-//   - a ground collider is a static plane; queries treat planes analytically.
+//   - a ground collider is a static plane; queries treat planes analytically;
+//   - a terrain collider is a static heightfield, which Bullet's queries and contacts handle.
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -56,7 +57,7 @@ struct Owner {
   Kind kind;
 };
 
-enum class ShapeKind : std::uint8_t { Box, Sphere, Capsule, Ground, Character, Unknown };
+enum class ShapeKind : std::uint8_t { Box, Sphere, Capsule, Ground, Terrain, Character, Unknown };
 
 // How a collider moves, which decides the contact rules.
 enum class Motion : std::uint8_t { Static, Kinematic, Dynamic };
@@ -69,9 +70,10 @@ struct ShapeParams {
   float halfHeight = 0;   // capsule and character: half of the straight part
   int axis = 1;           // capsule
   float skin = 0;         // character
+  std::shared_ptr<const TerrainHeights> terrain;  // terrain
   bool operator==(const ShapeParams& o) const {
     return kind == o.kind && halfExtents == o.halfExtents && radius == o.radius && halfHeight == o.halfHeight &&
-           axis == o.axis && skin == o.skin;
+           axis == o.axis && skin == o.skin && terrain == o.terrain;
   }
 };
 
@@ -202,6 +204,14 @@ bool AnyCollider(const Owner& o, Fn&& fn) {
     if (c->inCompound && fn(*c)) return true;
   }
   return false;
+}
+
+// The collider a contact's side stands for: a compound's child carries it on its shape; the
+// triangles of a terrain are shapes of their own, and their object tells.
+inline ColliderEntry* EntryOfSide(const btCollisionObjectWrapper* side) {
+  if (auto* e = static_cast<ColliderEntry*>(side->getCollisionShape()->getUserPointer())) return e;
+  auto* o = static_cast<Owner*>(side->getCollisionObject()->getUserPointer());
+  return o && o->kind == Owner::Kind::Collider ? static_cast<ColliderEntry*>(o) : nullptr;
 }
 
 // The owner behind a broadphase proxy (null for objects the world did not make).

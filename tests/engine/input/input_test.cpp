@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/input/input_system.h"
+#include "engine/ui/widgets.h"
 #include "support/test_runtime.h"
 
 using namespace engine;
@@ -127,6 +128,30 @@ TEST_F(InputTest, ScriptTimesThatFallDueTogetherTakeAFrameEach) {
   EXPECT_TRUE(input().scriptFinished());
 }
 
+// Scripts choose a dropdown's option and set a slider as a player would: only on active,
+// interactable widgets, with the widgets' own clamping and change notices.
+TEST_F(InputTest, ScriptsSetDropdownsAndSliders) {
+  auto* dropdown = CreateGameObject("PresetDropdown")->AddComponent<Dropdown>();
+  dropdown->AddOptions({"a", "b", "c"});
+  auto* slider = CreateGameObject("AudioSlider")->AddComponent<Slider>();
+  auto* locked = CreateGameObject("LockedSlider")->AddComponent<Slider>([](Slider& s) { s.interactable = false; });
+  std::vector<int> chosen;
+  dropdown->onValueChanged.AddListener([&](int v) { chosen.push_back(v); });
+  std::vector<TimedInputEvent> events;
+  std::string error;
+  ASSERT_TRUE(ParseInputScript("0 select PresetDropdown 2\n0.1 slide AudioSlider 0.25\n0.2 slide AudioSlider 7\n"
+                               "0.3 slide LockedSlider 0.5\n0.4 select Nothing 1\n",
+                               events, error))
+      << error;
+  input().AddScript(events);
+  RunFor(0.5);
+  EXPECT_EQ(chosen, std::vector<int>{2});
+  EXPECT_FLOAT_EQ(slider->value(), 1);  // 0.25, then 7 brought to the maximum
+  EXPECT_FLOAT_EQ(locked->value(), 0);
+  EXPECT_TRUE(log().Contains("[Input] No dropdown or slider to set named 'LockedSlider'"));
+  EXPECT_TRUE(log().Contains("[Input] No dropdown or slider to set named 'Nothing'"));
+}
+
 TEST_F(InputTest, ScriptErrorsNameTheLine) {
   std::vector<TimedInputEvent> events;
   std::string error;
@@ -145,6 +170,10 @@ TEST_F(InputTest, ScriptValuesOutOfRangeAreParseErrors) {
       {"0 mouse_move 10001 0", "line 1: mouse_move needs DX DY in pixels, each from -10000 to 10000"},
       {"0 axis Vertical 1.5", "line 1: axis needs NAME VALUE, the value from -1 to 1"},
       {"0 axis Vertical 1e30", "line 1: axis needs NAME VALUE, the value from -1 to 1"},
+      {"0 slide AudioSlider", "line 1: slide needs NAME VALUE, the value from -1000000 to 1000000"},
+      {"0 slide AudioSlider nan", "line 1: slide needs NAME VALUE, the value from -1000000 to 1000000"},
+      {"0 select PresetDropdown 1.5", "line 1: select needs an option number from 0"},
+      {"0 select PresetDropdown -1", "line 1: select needs an option number from 0"},
       {"-1 key_down W", "line 1: the time must be seconds from 0 to 10000000"},
       {"1e300 key_down W", "line 1: the time must be seconds from 0 to 10000000"},
   };

@@ -19,6 +19,7 @@
 #include "game/extras/fps_test.h"
 #include "game/extras/profiler_manager.h"
 #include "game/extras/terrain_quality_settings.h"
+#include "game/settings/performance_manager.h"
 #include "support/recording_services.h"
 #include "support/test_runtime.h"
 
@@ -239,6 +240,29 @@ TEST_F(DeveloperToolsTest, AnotherLevelOrNoTerrainChangesNothing) {
   EXPECT_FLOAT_EQ(terrain.treeDistance, 5000);
   EXPECT_TRUE(TerrainQualitySettings::Apply(0));
   EXPECT_FLOAT_EQ(terrain.treeDistance, 250);
+}
+
+TEST_F(DeveloperToolsTest, TheTerrainFollowsThePresetTheSettingsApply) {
+  PerformanceManager* settings = nullptr;
+  Terrain* terrain = nullptr;
+  {
+    BuildScope build;
+    settings = CreateGameObject("PerformanceManager")->AddComponent<PerformanceManager>(
+        [](PerformanceManager& m) { m.qualityPreset = PerformanceManager::QualityPreset::Ultra; });
+    GameObject* ground = CreateGameObject("Terrain");
+    terrain = ground->AddComponent<Terrain>();
+    ground->AddComponent<TerrainQualitySettings>();
+  }
+  Step();
+  EXPECT_FLOAT_EQ(terrain->treeDistance, 1000);  // level 4
+  settings->qualityPreset = PerformanceManager::QualityPreset::PalingKentang;
+  settings->ApplySettings();
+  EXPECT_FLOAT_EQ(terrain->treeDistance, 250);
+  EXPECT_FLOAT_EQ(terrain->heightmapPixelError, 20);
+  Destroy(&terrain->gameObject());
+  Step();
+  settings->qualityPreset = PerformanceManager::QualityPreset::Tinggi;
+  settings->ApplySettings();  // the listener went with its terrain
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/physics.h"
+#include "engine/render/mesh.h"
 #include "game/content/game_setup.h"
 #include "game/plantation/fallen_fruit_saveable.h"
 #include "palm_test_support.h"
@@ -62,9 +63,15 @@ TEST_F(PalmContentTest, ALooseBunchIsAPhysicalFruitThatLandsOnTheFarmsGround) {
   const auto* collider = bunch->GetComponent<Collider>();
   ASSERT_TRUE(mesh && collider && bunch->GetComponent<Rigidbody>());
   EXPECT_FALSE(collider->isTrigger);
-  // The collider is as big as the mesh, so the bunch lies on the ground where it shows.
-  const Vector3 shown = Vector3::Scale(mesh->size, bunch->transform().lossyScale());
-  EXPECT_NEAR(Vector3::Distance(collider->bounds().size(), shown), 0, 1e-4f);
+  // The collider is as big as the bunch's body (its stalk aside), so the bunch lies on the ground
+  // where it shows.
+  ASSERT_NE(mesh->mesh, nullptr);
+  const Vector3 scale = Vector3::Scale(mesh->size, bunch->transform().lossyScale());
+  const Bounds& body = mesh->mesh->bounds;
+  const Bounds box = collider->bounds();
+  EXPECT_NEAR(box.size().x, body.size().x * scale.x, 0.03f);
+  EXPECT_NEAR(box.size().z, body.size().z * scale.z, 0.03f);
+  EXPECT_NEAR(box.min().y, bunch->transform().position().y + body.min().y * scale.y, 0.03f);
 
   RunFor(3);
   ExpectRestingOnGround(*bunch);

@@ -486,7 +486,7 @@ TEST_F(PalmTreeGrowthTest, AFullCrownDropsItsBunchesToTheFootOfTheTreeWhereTheyR
   for (std::size_t i = 0; i < bunches.size(); ++i) {
     EXPECT_LT(bunches[i]->transform().position().y, places[i].y - 1) << "still in the crown: " << i;
   }
-  RunFor(4);
+  RunFor(10);  // a heap of twelve bunches takes some seconds to stop shifting
   // A full crown lands in a heap at the foot of the tree: each bunch lies still on the ground
   // or on a bunch lying there, none inside the trunk and none flung across the field.
   const Vector3 base = palm.transform().position();

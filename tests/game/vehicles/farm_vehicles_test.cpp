@@ -5,6 +5,7 @@
 #include "engine/input/input_system.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh.h"
 #include "engine/render/renderers.h"
 #include "engine/ui/text.h"
 #include "game/content/game_setup.h"
@@ -82,10 +83,13 @@ TEST_F(FarmVehiclesTest, TheRoadRunsClearOfEveryPlot) {
   const GameObject* road = GameObject::Find("JalanPabrik");
   ASSERT_NE(road, nullptr);
   const auto* mesh = road->GetComponent<MeshRenderer>();
-  ASSERT_NE(mesh, nullptr);
+  ASSERT_TRUE(mesh && mesh->mesh);
+  // The road's own mesh, in the world.
   const Vector3 at = road->transform().position();
-  const float roadLeft = at.x - mesh->size.x / 2, roadRight = at.x + mesh->size.x / 2;
-  const float roadStart = at.z - mesh->size.z / 2, roadEnd = at.z + mesh->size.z / 2;
+  const Bounds& shown = mesh->mesh->bounds;
+  const float roadLeft = at.x + shown.min().x, roadRight = at.x + shown.max().x;
+  const float roadStart = at.z + shown.min().z, roadEnd = at.z + shown.max().z;
+  EXPECT_GT(roadRight - roadLeft, 5) << "a truck's width and more";
   for (int plot = 1; plot <= 12; ++plot) {
     const GameObject* go = GameObject::Find("Plot_" + std::to_string(plot));
     ASSERT_NE(go, nullptr) << plot;
