@@ -103,7 +103,10 @@ int main(int argc, char** argv) {
   if (!options.inputScript.empty() && !LoadInputScript(runtime, options.inputScript)) return 2;
 
   if (!options.controls.empty()) runtime.System<engine::SettingsStore>().Set("controls.mode", options.controls);
-  palmgrove::StartGame(runtime);
+  if (!palmgrove::StartGame(runtime, options.scene)) {
+    std::fprintf(stderr, "palmgrove: there is no scene '%s' (Main, Farm, TreeBlast)\n", options.scene.c_str());
+    return 2;
+  }
 
   if (options.headless) {
     if (!options.screenshots.empty()) std::fprintf(stderr, "palmgrove: --screenshot-at needs the window; no screenshot\n");

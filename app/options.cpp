@@ -32,6 +32,7 @@ bool ParseSize(std::string_view text, int& width, int& height) {
 const char* UsageText() {
   return "usage: palmgrove [--headless] [--seconds N] [--data-dir DIR] [--input FILE] [--time-step S]\n"
          "                 [--window-size WxH] [--screenshot-at SECONDS FILE] [--controls pc|mobile]\n"
+         "                 [--scene Main|Farm|TreeBlast]\n"
          "  --headless      run without a window, stepping the clock as fast as it can\n"
          "  --seconds N     run N game seconds, then quit cleanly\n"
          "  --data-dir DIR  keep the preference store and save files in DIR\n"
@@ -41,7 +42,8 @@ const char* UsageText() {
          "  --window-size WxH               the window's size in pixels (default 1280x720)\n"
          "  --screenshot-at SECONDS FILE    save the window as a PNG once SECONDS of game time have passed\n"
          "                                  (may be given several times)\n"
-         "  --controls pc|mobile            keyboard and mouse, or the on-screen controls (F2 switches)\n";
+         "  --controls pc|mobile            keyboard and mouse, or the on-screen controls (F2 switches)\n"
+         "  --scene NAME    open on this scene: Main (the title, the default), Farm, TreeBlast\n";
 }
 
 bool ParseOptions(int argc, char** argv, AppOptions& out, std::string& error) {
@@ -99,6 +101,13 @@ bool ParseOptions(int argc, char** argv, AppOptions& out, std::string& error) {
       }
       if (!value(v)) return false;
       out.screenshots.push_back({s, std::string(v)});
+    } else if (arg == "--scene") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "--scene needs a scene's name";
+        return false;
+      }
+      out.scene = std::string(v);
     } else if (arg == "--controls") {
       if (!value(v)) return false;
       if (v != "pc" && v != "mobile") {

@@ -20,6 +20,7 @@ struct AppOptions {
   };
   std::vector<Screenshot> screenshots;
   std::string controls;  // "pc" or "mobile"; empty: the setting "controls.mode" decides
+  std::string scene = "Main";  // the scene the game opens on: the title, unless told otherwise
   int windowWidth = 1280;
   int windowHeight = 720;
   bool help = false;

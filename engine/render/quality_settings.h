@@ -13,6 +13,9 @@ class QualitySettings : public RuntimeSystem {
  public:
   explicit QualitySettings(Runtime& /*runtime*/) {}
 
+  // The quality level 0..5, lowest to highest, that level-of-detail settings (the terrain's
+  // distances) follow; the middle level until something chooses another.
+  int qualityLevel = 2;
   int targetFrameRate = -1;  // frames per second; -1 or 0: as fast as vsync or the machine allows
   int vSyncCount = 1;        // 0: no vertical sync; 1 or more: wait for the display
   ShadowQuality shadows = ShadowQuality::All;

@@ -79,16 +79,15 @@ Template FieldPalmTemplate() {
                   }};
 }
 
-void BuildPlot(GameObject& field, int number, const Vector3& localPosition, const Template& palm) {
-  const std::string id = "Plot_" + std::to_string(number);
-  GameObject* plot = Child(field, id, localPosition);
+// A plot's parts on its object: the tap trigger, the brown marker and the plot itself.
+void BuildPlotParts(GameObject& plot, const std::string& id, const Template& palm) {
   // A flat trigger: taps find the plot, feet pass over it.
-  plot->AddComponent<BoxCollider>([](BoxCollider& c) {
+  plot.AddComponent<BoxCollider>([](BoxCollider& c) {
     c.isTrigger = true;
     c.size = {kPlotSize, 0.1f, kPlotSize};
     c.center = {0, 0.05f, 0};
   });
-  GameObject* marker = Child(*plot, "PlotMarker");
+  GameObject* marker = Child(plot, "PlotMarker");
   // A mound of tilled soil, shared by every plot.
   static const MeshRef mound = BuildingModels::PlotMound(kPlotSize * 0.95f);
   marker->AddComponent<MeshRenderer>([](MeshRenderer& m) {
@@ -96,12 +95,17 @@ void BuildPlot(GameObject& field, int number, const Vector3& localPosition, cons
     m.texture = Textures::Get("soil");
     m.shadowCastingMode = ShadowCastingMode::Off;
   });
-  plot->AddComponent<PlotBehavior>([&](PlotBehavior& p) {
+  plot.AddComponent<PlotBehavior>([&](PlotBehavior& p) {
     p.plotId = id;
     p.treePrefab = palm;
     p.plotVisual = marker;
     p.plantSound = Sounds::Get("plant");
   });
+}
+
+void BuildPlot(GameObject& field, int number, const Vector3& localPosition, const Template& palm) {
+  const std::string id = "Plot_" + std::to_string(number);
+  BuildPlotParts(*Child(field, id, localPosition), id, palm);
 }
 
 Slider* BuildRefillSlider() {
@@ -149,6 +153,11 @@ void BuildWell() {
 }
 
 }  // namespace
+
+Template FarmPlotTemplate() {
+  const Template palm = FieldPalmTemplate();
+  return Template{"Plot", [palm](GameObject& root) { BuildPlotParts(root, "Plot_1", palm); }};
+}
 
 void BuildFarmFields() {
   CreateGameObject("PlotInteractionManager")->AddComponent<PlotInteractionManager>();

@@ -22,6 +22,7 @@ void BuildFarmScene() {
   BuildFarmControls();
   BuildFarmOnline();
   BuildFarmSettings();
+  BuildFarmDeveloperTools();
 }
 
 }  // namespace palmgrove

@@ -2,6 +2,7 @@
 // The built-in farm, assembled in code as the editor would have made it. Each area of the
 // farm has its own builder; the scene calls them in order.
 
+#include "engine/core/scene.h"
 #include "engine/math/vector3.h"
 
 namespace palmgrove {
@@ -52,5 +53,9 @@ void BuildFarmOnline();          // presence, the players-online label and the u
 void BuildFarmBanScreen();       // the ban check with its ban screen (kept for the whole run)
 void BuildFarmLaunchGate();      // the launch gate's panels, when a backend is configured
 void BuildFarmSettings();        // the settings panels, the field's loading panel and the reward money
+void BuildFarmDeveloperTools();  // time speed-up, profiler, terrain detail, plot grid tool
+
+// A planting plot of the field, with the field's palm (the plot grid tool lays these out).
+engine::Template FarmPlotTemplate();
 
 }  // namespace palmgrove

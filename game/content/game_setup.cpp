@@ -5,6 +5,8 @@
 #include "game/content/farm_textures.h"
 #include "game/content/obstacle_templates.h"
 #include "game/content/palm_templates.h"
+#include "game/content/title_scene.h"
+#include "game/content/tree_blast_scene.h"
 #include "game/online/discord_hook_manager.h"
 
 namespace palmgrove {
@@ -16,11 +18,13 @@ void RegisterGame(engine::Runtime& runtime) {
   runtime.RegisterScene(kFarmScene, [] { BuildFarmScene(); });
   // The Discord notifier lives for the whole run, made before the first scene.
   runtime.AddBeforeSceneLoadHook([] { DiscordHookManager::EnsureExistsAtStartUp(); });
+  runtime.RegisterScene(kTitleScene, [] { BuildTitleScene(); });
+  runtime.RegisterScene(kTreeBlastScene, [] { BuildTreeBlastScene(); });
 }
 
-void StartGame(engine::Runtime& runtime) {
+bool StartGame(engine::Runtime& runtime, const std::string& scene) {
   RegisterGame(runtime);
-  runtime.LoadSceneNow(kFarmScene);
+  return runtime.LoadSceneNow(scene);
 }
 
 }  // namespace palmgrove

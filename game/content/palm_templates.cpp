@@ -12,6 +12,7 @@
 #include "game/content/farm_textures.h"
 #include "game/content/palm_model.h"
 #include "game/content/sounds.h"
+#include "game/core/billboard_ui.h"
 #include "game/engine_aliases.h"
 #include "game/plantation/fallen_fruit_saveable.h"
 #include "game/plantation/palm_leaves_swaying.h"
@@ -138,6 +139,8 @@ void BuildPalm(GameObject& root) {
     t.characterSize = 0.14f;
     t.color = {1, 0.95f, 0.7f, 1};
   });
+  // The icon left of the count as the player sees it, from whatever side.
+  label->AddComponent<BillboardUI>([](BillboardUI& b) { b.mode = BillboardUI::BillboardMode::LookAwayFromCamera; });
   label->SetActive(false);
 
   GameObject* water = Child(root, "WaterIcon", {0, kSeedlingLift + 0.9f, 0});

@@ -12,7 +12,7 @@
 #include "game/core/save_manager_prefs.h"
 #include "game/core/secure_prefs.h"
 #include "game/economy/money_manager.h"
-#include "game/plantation/palm_tree_growth.h"
+#include "game/plantation/temp_palm_tree_marker.h"
 
 namespace palmgrove {
 
@@ -121,7 +121,7 @@ void GamePerformanceStats::SaveStats() {
 // --- the text ------------------------------------------------------------------------------
 
 std::int32_t GamePerformanceStats::GetTotalPohonSawitSekarang() {
-  totalPohonSawitSekarang = Count(FindObjectsOfType<PalmTreeGrowth>().size());
+  totalPohonSawitSekarang = CountOwnedPalmTrees();  // temporary palms are not the player's
   return totalPohonSawitSekarang;
 }
 

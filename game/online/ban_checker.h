@@ -63,7 +63,7 @@ class BanChecker : public Behaviour {
   void ExitGame();
   void OpenDiscord();
 
-  bool IsBanned() const { return _isBanned; }
+  virtual bool IsBanned() const { return _isBanned; }
   bool banScreenShown() const { return screenShown_; }
   bool requestInFlight() const { return _requestInFlight; }
   const std::string& username() const { return _username; }

@@ -12,7 +12,7 @@
 #include "game/economy/money_manager.h"
 #include "game/economy/time_days_system.h"
 #include "game/online/wire_records.h"
-#include "game/plantation/palm_tree_growth.h"
+#include "game/plantation/temp_palm_tree_marker.h"
 
 namespace palmgrove {
 
@@ -183,7 +183,7 @@ std::int32_t UserStatsSyncClient::CurrentPalmTreeCount() {
   const bool gameScene = FindObjectOfType<TimeDaysSystem>() != nullptr;
   GamePerformanceStats* stats = GamePerformanceStats::Instance();
   const std::int32_t live = stats ? stats->GetTotalPohonSawitSekarang()
-                                  : static_cast<std::int32_t>(FindObjectsOfType<PalmTreeGrowth>().size());
+                                  : static_cast<std::int32_t>(CountOwnedPalmTrees());
   if (live <= 0 && !gameScene) return CachedValue(CachedPalmTreeCountKey, _lastSentTotalPohonSawitSekarang);
   WriteCache(CachedPalmTreeCountKey, live);
   return AtLeastZero(live);

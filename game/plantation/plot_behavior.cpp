@@ -12,6 +12,7 @@
 #include "game/plantation/palm_tree_saveable.h"
 #include "game/plantation/planting_area_checker.h"
 #include "game/plantation/plot_interaction_manager.h"
+#include "game/plantation/temp_palm_tree_marker.h"
 #include "game/player/player_mode_manager.h"
 
 namespace palmgrove {
@@ -117,7 +118,18 @@ void PlotBehavior::PlantTree() {
   if (showDebug) Log::Info(Line(": Pohon ditanam!"));
 }
 
+void PlotBehavior::RemoveTemporaryTrees() {
+  const std::string name = "TempTree_" + plotId;
+  for (TempPalmTreeMarker* marker : FindObjectsOfType<TempPalmTreeMarker>(true)) {
+    GameObject& tree = marker->gameObject();
+    const Transform* parent = tree.transform().parent();
+    if ((parent && parent == &transform()) || tree.name == name) Destroy(&tree);
+  }
+}
+
 GameObject* PlotBehavior::SpawnTree() {
+  // A temporary palm standing here for show gives way to the real one.
+  RemoveTemporaryTrees();
   // A child of the plot: a palm knocked over finds its plot as its parent.
   GameObject* tree =
       Instantiate(treePrefab, transform().position() + spawnOffset, Quaternion::identity(), &transform());

@@ -65,6 +65,7 @@ class PlotBehavior : public Behaviour {
   bool PlayerHasSeedling() const;
   // Creates the tree on the plot, gives it its save id and marks the plot planted.
   GameObject* SpawnTree();
+  void RemoveTemporaryTrees();
   void MarkPlanted(GameObject& tree);
   void MarkEmpty();
   std::string Line(std::string_view text) const;

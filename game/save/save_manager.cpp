@@ -20,6 +20,7 @@
 #include "game/plantation/palm_tree_growth.h"
 #include "game/plantation/palm_tree_saveable.h"
 #include "game/plantation/plot_behavior.h"
+#include "game/plantation/temp_palm_tree_marker.h"
 #include "game/player/player_mode_manager.h"
 #include "game/player/player_stats.h"
 #include "game/player/player_strength_stats.h"
@@ -237,6 +238,7 @@ SaveManager::Collected SaveManager::Collect() {
   std::unordered_map<std::string, std::size_t> indexOfId;
   std::vector<const PalmTreeSaveable*> owners;
   for (const PalmTreeSaveable* tree : FindObjectsOfType<PalmTreeSaveable>()) {
+    if (IsTemporaryTree(tree->gameObject())) continue;  // shown for a while, never kept
     ++collected.trees;
     PalmTreeSaveData record = tree->ExportSaveData();
     if (record.treeId.empty()) continue;

@@ -32,11 +32,21 @@ void Decode(int status, BinaryRun& run) {
 }
 
 constexpr uid_t kNobody = 65534;
+
+// The game opens on its title; a test plays the farm unless it names another scene.
+std::vector<std::string> WithScene(const std::vector<std::string>& args) {
+  for (const std::string& a : args) {
+    if (a == "--scene" || a == "--help") return args;
+  }
+  std::vector<std::string> all{"--scene", "Farm"};
+  all.insert(all.end(), args.begin(), args.end());
+  return all;
+}
 }  // namespace
 
 BinaryRun RunPalmgrove(const std::vector<std::string>& args) {
   std::string command = Quote(PALMGROVE_BINARY);
-  for (const auto& a : args) command += " " + Quote(a);
+  for (const auto& a : WithScene(args)) command += " " + Quote(a);
   command += " 2>&1";
   BinaryRun run;
   FILE* pipe = ::popen(command.c_str(), "r");
@@ -50,7 +60,8 @@ BinaryRun RunPalmgrove(const std::vector<std::string>& args) {
 
 RunningPalmgrove::RunningPalmgrove(const std::vector<std::string>& args, Options options) {
   std::vector<std::string> words{PALMGROVE_BINARY};
-  words.insert(words.end(), args.begin(), args.end());
+  const std::vector<std::string> all = WithScene(args);
+  words.insert(words.end(), all.begin(), all.end());
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);

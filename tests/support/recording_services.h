@@ -45,7 +45,9 @@ class RecordingStatsClient final : public palmgrove::UserStatsSyncClient {
 class RecordingBanChecker final : public palmgrove::BanChecker {
  public:
   std::vector<std::string> initialized;
+  bool banned = false;
   void Initialize(const std::string& username) override { initialized.push_back(username); }
+  bool IsBanned() const override { return banned; }
 };
 
 }  // namespace testing_support

@@ -35,6 +35,8 @@ TEST(OpenUrlTest, OnlyWebLinksAreOpened) {
       {"https://toko.example/a b", false},
       {"https://toko.example/\n--help", false},
       {"-https://toko.example", false},
+      {" https://toko.example", false},
+      {"--help", false},
   };
   testing_support::TempDir dir;
   Runtime runtime(RuntimeOptions{dir.path(), true});
