@@ -1,7 +1,6 @@
 #pragma once
-// The floating health bar of an obstacle template, built as the editor's setup tool would: a
-// child "HealthBar_Sprite" with its HealthBarSprite, above the obstacle, holding the sprites
-// "Background" and "Fill" of the bar's size.
+// The floating health bar of an obstacle template, built by its HealthBarSpriteSetup with the
+// template's look.
 
 #include "engine/core/game_object.h"
 #include "engine/math/color.h"
@@ -19,8 +18,6 @@ struct HealthBarLook {
   Color fullHealthColor = Color::green();
   Color lowHealthColor = Color::red();
 };
-
-inline constexpr const char* kHealthBarName = "HealthBar_Sprite";
 
 HealthBarSprite* SetupHealthBar(GameObject& obstacle, const HealthBarLook& look = {});
 // The obstacle's bar, or null.
