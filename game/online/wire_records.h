@@ -19,6 +19,18 @@ struct BasicResponse {
   }
 };
 
+// An answer carrying one nested record: absent when the body lacks it.
+template <class Data>
+struct DataResponse {
+  bool ok = false;
+  std::optional<Data> data;
+  template <class V>
+  void Visit(V& v) {
+    v("ok", ok);
+    v("data", data);
+  }
+};
+
 // The body of the heartbeat and of the offline notice.
 struct HeartbeatRequest {
   std::string username;
@@ -36,15 +48,7 @@ struct OnlineCountData {
   }
 };
 
-struct OnlineCountResponse {
-  bool ok = false;
-  std::optional<OnlineCountData> data;
-  template <class V>
-  void Visit(V& v) {
-    v("ok", ok);
-    v("data", data);
-  }
-};
+using OnlineCountResponse = DataResponse<OnlineCountData>;
 
 // No request carries a credential: the username is the player's only identity.
 struct RegisterRequest {
@@ -104,15 +108,7 @@ struct UserStatsData {
   }
 };
 
-struct UserStatsResponse {
-  bool ok = false;
-  std::optional<UserStatsData> data;
-  template <class V>
-  void Visit(V& v) {
-    v("ok", ok);
-    v("data", data);
-  }
-};
+using UserStatsResponse = DataResponse<UserStatsData>;
 
 struct BanStatusData {
   bool is_banned = false;
@@ -124,15 +120,7 @@ struct BanStatusData {
   }
 };
 
-struct BanStatusResponse {
-  bool ok = false;
-  std::optional<BanStatusData> data;
-  template <class V>
-  void Visit(V& v) {
-    v("ok", ok);
-    v("data", data);
-  }
-};
+using BanStatusResponse = DataResponse<BanStatusData>;
 
 struct MaintenanceInfo {
   bool enabled = false;
